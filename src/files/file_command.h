@@ -23,9 +23,9 @@
 // image and every file is as it was when the command began.
 //
 // A command holds its company (CompanyLock) while it runs; it first puts right what an earlier command of
-// the company left behind (an undo that could not reach the disk).
+// the company left behind (an undo that could not reach the disk; see command_recovery.h).
 //
-// Its stages, and what leaving it in each means:
+// Its states, and what leaving it in each means:
 //
 //   Holding ─commit─▶ JournalWriting ─▶ WritingInPlace ─▶ InPlaceSynced ─commit─▶ JournalRemoved ─▶ (done)
 //      │                                                       │
@@ -57,7 +57,7 @@
 
 namespace kv {
 
-enum class CommandStage {
+enum class CommandState {
   Holding, JournalWriting, WritingInPlace, InPlaceSynced, JournalRemoved, IntentWriting, Committed, Unfinished
 };
 
@@ -80,34 +80,5 @@ class FileCommand {
   bool outermost_ = false;
   bool done_ = false;
 };
-
-// What opening a company found of a command that an interruption (a kill, a crash, a power cut) cut short.
-struct InterruptedCommand {
-  enum class Outcome {
-    None,       // nothing was interrupted
-    PutBack,    // the files are as they were before the command
-    Completed,  // the command's renames were finished: the files are as it left them
-    Damaged,    // a side file is damaged: nothing was applied, and it was kept under `keptAs`
-    Foreign,    // a side file does not fit the files as they are now: nothing was applied, it was kept
-  };
-  Outcome outcome = Outcome::None;
-  std::string damagedFile;  // Damaged, Foreign: the side file, and the name it is kept under
-  std::string keptAs;
-};
-
-// A side file that could not be applied (Damaged, Foreign), as the error that tells it: Kind::SideFileDamaged
-// or SideFileForeign, naming the side file and the name it is kept under.
-FileError keptAsideError(const InterruptedCommand& found);
-
-// Puts right, in the working folder, the command of `company` that an interruption cut short: a journal
-// rolls back, an intent's renames are finished, and the company's temporary files are removed. Only the
-// company's own side files and temporaries are looked at, under its lock. A damaged or foreign side file is
-// never applied; it is renamed out of the way ("<company>-BOZUK1.JNL") and the temporary files are kept for
-// the data-file service. Runs before the company's files are opened. Throws FileError (Kind::Locked) when
-// another program holds the company, and any failure to put things right.
-InterruptedCommand recoverInterruptedCommand(std::string_view company);
-// The company has a side file of a command in the working folder: one that an interruption cut short, or
-// one of a command running in another program.
-bool hasCommandSideFiles(std::string_view company);
 
 }  // namespace kv
