@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
-#include "files/files.h"
-#include "files/files_internal.h"
+#include "files/file_error.h"
+#include "files/working_folder.h"
 
 namespace kv::files_internal {
 
@@ -26,24 +26,22 @@ void takeModeOf(int fd, mode_t mode, gid_t group) {
   (void)::fchmod(fd, mode & 0777);
 }
 
-void takeModeOf(std::string_view fresh, std::string_view replaced) {
-  const Resolved from = resolve(replaced), to = resolve(fresh);
+void takeModeOf(const std::filesystem::path& fresh, const std::filesystem::path& replaced) {
   struct stat old {};
-  if (!from.exists || !to.exists || ::stat(from.path.c_str(), &old) != 0) return;
-  FdGuard fd{::open(to.path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
+  if (::stat(replaced.c_str(), &old) != 0) return;
+  const int fd = ::open(fresh.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   struct stat now {};
-  if (fd.fd < 0 || ::fstat(fd.fd, &now) != 0) return;
-  if ((now.st_mode & 0777) != (old.st_mode & 0777) || now.st_gid != old.st_gid)
-    takeModeOf(fd.fd, old.st_mode, old.st_gid);
+  if (fd >= 0 && ::fstat(fd, &now) == 0 && ((now.st_mode & 0777) != (old.st_mode & 0777) || now.st_gid != old.st_gid))
+    takeModeOf(fd, old.st_mode, old.st_gid);
+  if (fd >= 0) ::close(fd);
 }
 
-void checkMayReplace(std::string_view name) {
+void checkMayReplace(const std::filesystem::path& path, const std::string& name) {
   const uid_t me = ::geteuid();
   struct stat folder {}, file {};
   if (me == 0 || ::stat(workingFolder().c_str(), &folder) != 0 || !(folder.st_mode & S_ISVTX)) return;
-  const Resolved r = resolve(name, FileOp::Rename);
-  if (!r.exists || ::lstat(r.path.c_str(), &file) != 0 || file.st_uid == me || folder.st_uid == me) return;
-  throw FileError(FileError::Kind::Io, FileOp::Rename, r.name, EPERM,
+  if (::lstat(path.c_str(), &file) != 0 || file.st_uid == me || folder.st_uid == me) return;
+  throw FileError(FileError::Kind::Io, FileOp::Rename, name, EPERM,
                   "another user's file, in a folder whose sticky bit keeps it theirs");
 }
 

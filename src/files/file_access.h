@@ -7,7 +7,8 @@
 
 #include <sys/types.h>
 
-#include <string_view>
+#include <filesystem>
+#include <string>
 
 namespace kv::files_internal {
 
@@ -22,15 +23,15 @@ namespace kv::files_internal {
 void shareAsTheFolder(int fd);
 
 // A replacement's new file `fresh` takes the permission bits of the file it replaces, and its group where
-// the user may set it (a refusal is no failure); nothing when `replaced` is not there. Set-id bits are never
-// carried: a data file is no program. Both are named as the program names them.
-void takeModeOf(std::string_view fresh, std::string_view replaced);
+// the user may set it (a refusal is no failure); nothing when either is not there. Set-id bits are never
+// carried: a data file is no program.
+void takeModeOf(const std::filesystem::path& fresh, const std::filesystem::path& replaced);
 // The same for a descriptor, from the replaced file's status.
 void takeModeOf(int fd, mode_t mode, gid_t group);
 
-// Refuses (FileError of FileOp::Rename, EPERM) a file of the working folder that this user may not rename
-// onto or remove: anyone may who may write in the folder, but in a folder whose sticky bit is set (1777, as
-// /tmp) only the file's owner, the folder's owner and root. A file that is not there passes.
-void checkMayReplace(std::string_view name);
+// Refuses (FileError of FileOp::Rename, EPERM, naming `name`) a file of the working folder that this user
+// may not rename onto or remove: anyone may who may write in the folder, but in a folder whose sticky bit is
+// set (1777, as /tmp) only the file's owner, the folder's owner and root. A file that is not there passes.
+void checkMayReplace(const std::filesystem::path& path, const std::string& name);
 
 }  // namespace kv::files_internal

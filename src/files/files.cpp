@@ -13,7 +13,6 @@
 #include <utility>
 
 #include "base/text.h"
-#include "files/file_access.h"
 #include "files/files_internal.h"
 #include "files/write_keeper.h"
 
@@ -77,9 +76,13 @@ void writeThrough(const std::shared_ptr<Image>& imgPtr, std::int64_t offset, std
   int error = 0;
   const std::size_t done = writeAll(img.fd, img.name, offset, data, record, error);
   std::int64_t end = offset + static_cast<std::int64_t>(done);  // the file's end, when it grew
-  if (error && end > oldSize && (done == 0 || ::ftruncate(img.fd, static_cast<off_t>(oldSize)) == 0)) {
-    if (done > 0) told(FileCall::Kind::Truncate, img.name, oldSize);
-    end = oldSize;
+  if (error && end > oldSize) {
+    try {
+      if (done > 0) truncateCall(img.fd, img.name, oldSize);
+      end = oldSize;
+    } catch (const FileError&) {
+      // The grown part stays on disk, and so in the image: the write's own failure is the one told.
+    }
   }
   const std::int64_t kept = std::max<std::int64_t>(end - offset, 0);
   if (end > oldSize) img.bytes.resize(static_cast<std::size_t>(end), 0);
@@ -100,13 +103,8 @@ std::shared_ptr<Image> loadImage(const Resolved& r) {
   img->name = r.name;
   faultPoint(FileOp::Open, r.name);
   if (!r.exists && writeKeeper().makesLater(img)) return img;
-  FdGuard fd{::open(r.path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)};
-  if (fd.fd < 0) throw FileError(FileError::Kind::Io, FileOp::Open, r.name, errno);
-  if (!r.exists) {
-    shareAsTheFolder(fd.fd);
-    told(FileCall::Kind::Create, r.name);
-    writeKeeper().madeFile(r.path);
-  }
+  bool made = false;
+  FdGuard fd{openMaking(r.path, r.name, Making::IfMissing, FileOp::Open, made)};
   faultPoint(FileOp::Read, r.name);
   struct stat st {};
   if (::fstat(fd.fd, &st) != 0) throw FileError(FileError::Kind::Io, FileOp::Read, r.name, errno);
@@ -182,11 +180,9 @@ bool isOpenPath(const fs::path& p) { return liveImage(p) != nullptr; }
 
 void makeOnDisk(Image& img) {
   faultPoint(FileOp::Open, img.name);
-  const int fd = ::open(img.path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) throw FileError(FileError::Kind::Io, FileOp::Open, img.name, errno);
-  shareAsTheFolder(fd);
-  told(FileCall::Kind::Create, img.name);
-  img.fd = fd;
+  bool made = false;
+  // The command that makes it knows it as its own already.
+  img.fd = openMaking(img.path, img.name, Making::Only, FileOp::Open, made, false);
   img.madeLater = false;
 }
 
