@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "base/text.h"
@@ -129,6 +130,19 @@ int freeFileNumber(const std::string& name) {
   refused(FileError::Kind::BadFileNumber, FileOp::Open, name, "too many files open");
 }
 
+// The folder finds the file `path` by another letter case too, asked of the first letter of its name that
+// has another case: the file system is blind to case, or (rarely) holds a second file so spelled.
+bool foundInOtherCase(const fs::path& path) {
+  std::string other = path.filename().string();
+  const auto letter = std::find_if(other.begin(), other.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  });
+  if (letter == other.end()) return false;
+  *letter = static_cast<char>(*letter ^ 0x20);
+  struct stat st {};
+  return ::stat((path.parent_path() / other).c_str(), &st) == 0;
+}
+
 }  // namespace
 
 namespace files_internal {
@@ -154,16 +168,24 @@ Resolved resolve(std::string_view name, FileOp op) {
   checkName(name, op);
   fs::path folder = workingFolder();
   fs::path exact = folder / toUtf8(name);
-  std::error_code ec;
-  if (fs::is_regular_file(exact, ec)) return {exact, std::string(name), true};
+  struct stat found {};
+  const bool exactFound = ::stat(exact.c_str(), &found) == 0 && S_ISREG(found.st_mode);
+  if (exactFound && !foundInOtherCase(exact)) return {exact, std::string(name), true};
+  // The file by the spelling the folder lists: a file system blind to case (exFAT, a disk of Windows) finds
+  // it by any, but may keep what is written through each spelling apart until it is mounted again.
   std::string want = foldName(name);
+  std::optional<Resolved> listed;
+  std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
     auto converted = fromUtf8(entry.path().filename().string());
     if (!converted || foldName(*converted) != want) continue;
     std::error_code ec2;
     if (!entry.is_regular_file(ec2)) continue;
-    return {entry.path(), *converted, true};
+    if (*converted == name) return {entry.path(), *converted, true};
+    if (!listed) listed = Resolved{entry.path(), *converted, true};
   }
+  if (listed) return *listed;
+  if (exactFound) return {exact, std::string(name), true};
   // A file the running command is to make is there for the program, though not yet on disk.
   for (const auto& [path, weak] : state().images)
     if (const auto img = weak.lock(); img && img->madeLater && foldName(img->name) == want)
