@@ -32,7 +32,7 @@ bool there(const std::string& name) { return resolve(name, FileOp::Read).exists;
 // its content: the command that found it refuses, and the company waits for its next opening, when the
 // program holds none of its files.
 [[noreturn]] void refuseUnderOpenFile(const std::string& company, const std::string& name, FileOp op) {
-  leaveUnfinished(company);
+  leaveUnfinished(company, op == FileOp::Rename ? LeftAs::Completed : LeftAs::PutBack);
   throw FileError(FileError::Kind::Unfinished, op, name, 0, "a side file to apply onto a file the program holds open");
 }
 
@@ -93,10 +93,14 @@ InterruptedCommand recover(const std::string& company, bool filesHeld) {
       case sf::SideState::Ready:
         if (!sf::journalFinds(journal.files, company, sf::JournalFinds::OldOrNew))
           return refuse(journalName, O::Foreign);
-        if (filesHeld)
-          for (const sf::JournalFile& f : journal.files)
-            if (fileIsOpen(f.name)) refuseUnderOpenFile(company, f.name, FileOp::Write);
-        sf::rollBack(journal.files, company);
+        // One whose files hold what it would put back (its command never wrote in place, or was rolled back
+        // already) changes nothing, also under a file the program holds open: it only goes.
+        if (!sf::journalFinds(journal.files, company, sf::JournalFinds::Old)) {
+          if (filesHeld)
+            for (const sf::JournalFile& f : journal.files)
+              if (fileIsOpen(f.name)) refuseUnderOpenFile(company, f.name, FileOp::Write);
+          sf::rollBack(journal.files, company);
+        }
         removeIfThere(journalName);
         syncFolder(company);
         break;
@@ -125,7 +129,14 @@ void files_internal::recoverUnderTheSession(const std::string& company) {
 InterruptedCommand recoverInterruptedCommand(std::string_view company) {
   const std::string name(company);
   const CompanyLock lock = CompanyLock::forRecovery(name);
+  const std::optional<LeftAs> left = leftUnfinished(name);
   InterruptedCommand result = recover(name, false);
+  // A company this program left for this opening: where no side file decides, what it knew when it left
+  // the company is what the files hold, and it is told all the same.
+  if (result.outcome == InterruptedCommand::Outcome::None && left)
+    result.outcome = *left == LeftAs::Completed || *left == LeftAs::EitherOrKept
+                         ? InterruptedCommand::Outcome::Completed
+                         : InterruptedCommand::Outcome::PutBack;
   if (result.outcome != InterruptedCommand::Outcome::Damaged && result.outcome != InterruptedCommand::Outcome::Foreign)
     removeTemporaries(name);
   // What waited for this opening is done, or kept aside.

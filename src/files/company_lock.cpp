@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <chrono>
 #include <map>
-#include <set>
 #include <thread>
 
 #include "base/text.h"
@@ -33,7 +32,7 @@ struct Held {
 
 struct Locks {
   std::map<std::string, Held> held;               // by the lock file's path
-  std::set<std::string> unfinished;  // the companies left for the next opening, by lock path
+  std::map<std::string, LeftAs> unfinished;  // the companies left for the next opening, by lock path
   CompanyLock session;
   std::string sessionCompany;
 };
@@ -281,11 +280,19 @@ void leaveSession() {
 
 std::string sessionCompany() { return locks().sessionCompany; }
 
-void leaveUnfinished(std::string_view company) { locks().unfinished.insert(keyOf(company)); }
+// Left again before the opening (a command of the session that finds what another left), it is what the
+// opening will make of it now.
+void leaveUnfinished(std::string_view company, LeftAs left) { locks().unfinished[keyOf(company)] = left; }
 
 void unfinishedCompleted(std::string_view company) { locks().unfinished.erase(keyOf(company)); }
 
 bool isUnfinished(std::string_view company) { return locks().unfinished.count(keyOf(company)) != 0; }
+
+std::optional<LeftAs> leftUnfinished(std::string_view company) {
+  const auto it = locks().unfinished.find(keyOf(company));
+  if (it == locks().unfinished.end()) return std::nullopt;
+  return it->second;
+}
 
 BackupsHold::BackupsHold() : path_(keyOf(kBackups)) {
   const std::string name = lockFileName(kBackups);

@@ -73,6 +73,8 @@ void writeThrough(const std::shared_ptr<Image>& imgPtr, std::int64_t offset, std
                   std::int32_t record) {
   if (writeKeeper().takesWrite(imgPtr, offset, data)) return;
   Image& img = *imgPtr;
+  // A file an undo could not make again on disk is made by the first write, as its open would have made it.
+  if (img.madeLater) makeOnDisk(img);
   const auto oldSize = static_cast<std::int64_t>(img.bytes.size());
   int error = 0;
   const std::size_t done = writeAll(img.fd, img.name, offset, data, record, error);
