@@ -29,9 +29,15 @@ void takeModeOf(const std::filesystem::path& fresh, const std::filesystem::path&
 // The same for a descriptor, from the replaced file's status.
 void takeModeOf(int fd, mode_t mode, gid_t group);
 
-// Refuses (FileError of FileOp::Rename, EPERM, naming `name`) a file of the working folder that this user
-// may not rename onto or remove: anyone may who may write in the folder, but in a folder whose sticky bit is
-// set (1777, as /tmp) only the file's owner, the folder's owner and root. A file that is not there passes.
+// Whether this user may rename onto or remove a file of the working folder: anyone may who may write in the
+// folder, but in a folder whose sticky bit is set (1777, as /tmp) only the file's owner, the folder's owner
+// and root. A file that is not there passes.
+bool mayReplace(const std::filesystem::path& path);
+// Refuses (FileError of FileOp::Rename, EPERM, naming `name`) a file this user may not replace.
 void checkMayReplace(const std::filesystem::path& path, const std::string& name);
+// Whether this user may write into a file (a file that is not there passes).
+bool mayWrite(const std::filesystem::path& path);
+// The name of the user who owns a file, or their number where the system has no name for it.
+std::string ownerOf(const std::filesystem::path& path);
 
 }  // namespace kv::files_internal

@@ -188,10 +188,10 @@ void flushInPlace(Running& r) {
 // intent's renames went with.
 void removeSideFiles(const Running& r) {
   if (journaled(r)) {
-    removeIfThere(sf::journalName(r.company));
+    sf::removeSideFile(sf::journalName(r.company));
     syncFolder(r.company);
   }
-  removeIfThere(sf::intentName(r.company));
+  sf::removeSideFile(sf::intentName(r.company));
   syncFolder(r.company);
 }
 
@@ -269,7 +269,7 @@ void undo(Running& r) {
   if (past(r, CommandState::IntentWriting)) {
     const bool mayBeReady = r.state == CommandState::IntentReadying;
     try {
-      removeIfThere(sf::intentName(r.company));
+      sf::removeSideFile(sf::intentName(r.company));
       if (mayBeReady) syncFolder(r.company);
     } catch (const FileError&) {
       if (mayBeReady) {
@@ -295,7 +295,7 @@ void undo(Running& r) {
     return;
   }
   try {
-    if (journaled(r)) removeIfThere(sf::journalName(r.company));
+    if (journaled(r)) sf::removeSideFile(sf::journalName(r.company));
     if (journaled(r) || !intentGone) syncFolder(r.company);
   } catch (const FileError&) {
   }
@@ -455,7 +455,7 @@ void FileCommand::commit() {
   try {
     flushInPlace(r);
     if (journaled(r)) {
-      removeIfThere(sf::journalName(r.company));
+      sf::removeSideFile(sf::journalName(r.company));
       r.state = CommandState::JournalRemoved;
       syncFolder(r.company);
     }

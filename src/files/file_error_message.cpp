@@ -63,7 +63,8 @@ std::string reasonOf(const FileError& e) {
     case FileError::Kind::LockUnusable:
     case FileError::Kind::LockNotMade:
     case FileError::Kind::SideFileDamaged:
-    case FileError::Kind::SideFileForeign: break;
+    case FileError::Kind::SideFileForeign:
+    case FileError::Kind::OtherUsersCommand: break;
     case FileError::Kind::Unfinished: return "Son işlem, şirket yeniden açıldığında tamamlanacak";
     case FileError::Kind::Io: break;
   }
@@ -111,6 +112,13 @@ UserMessage fileErrorMessage(const FileError& error) {
                                                                    : "\" bu dosyalara ait değil!...\r\r"_w) +
                 "Dosyalara dokunulmadı; kayıt dosyası \""_w + error.keptAs() +
                 "\" adıyla saklandı. Dosyaları Veri Dosyası Servisi ile denetleyin..."_w,
+            "! DİKKAT !"_w};
+  }
+  // Another user's command, cut short, that only that user's program may put right: who, and what to do.
+  if (error.kind() == FileError::Kind::OtherUsersCommand) {
+    return {"Son işlem \""_w + error.byUser() + "\" kullanıcısının programında yarıda kalmış!...\r\rBu işlemi "
+                "yalnızca o tamamlayabilir: şirketi önce \""_w + error.byUser() +
+                "\" açmalı. O zamana kadar dosyalara dokunulmayacak..."_w,
             "! DİKKAT !"_w};
   }
   const OpWords words = wordsOf(error.op());
