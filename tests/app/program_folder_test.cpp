@@ -1,6 +1,8 @@
 // The program's start: the folder it works in, what it says of a folder it cannot work in, and the company
 // files in that folder only.
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -61,14 +63,19 @@ TEST_F(ProgramFolderTest, AFolderNamedIsTakenAsItIsAndOnlyTheHomeFolderItselfGiv
   EXPECT_EQ(chooseProgramFolder(std::nullopt, home, {}).folder, home);  // home unknown
 }
 
-// A folder the program cannot work in is told before the start-up dialog, and nothing is made.
+// A folder the program cannot work in is told before the start-up dialog, and nothing is made: also behind
+// the program's own folder where it is a link to nothing (a share that is not mounted).
 TEST_F(ProgramFolderTest, AFolderThatIsMissingOrIsNoFolderIsToldAndTheProgramEnds) {
   const fs::path here = folder.path();
   folder.write("dosya", {});
+  fs::create_symlink("paylaşım/KALVOR952", here / "KALVOR952");
   EXPECT_EQ(told({"yok"}, here, here), "! DİKKAT !|\"" + (here / "yok").string() + "\" klasörü bulunamadı!...");
   EXPECT_EQ(told({""}, here, here), "! DİKKAT !|\"\" klasörü bulunamadı!...");
   EXPECT_EQ(told({"dosya"}, here, here), "! DİKKAT !|\"" + (here / "dosya").string() + "\" bir klasör değil!...");
-  EXPECT_EQ(namesIn(here), std::vector<std::string>{"dosya"});
+  EXPECT_EQ(told({}, here, here), "! DİKKAT !|\"" + (here / "KALVOR952").string() +
+                                      "\" klasörü bulunamadı!...  (Bağlantının gösterdiği \"" +
+                                      (here / "paylaşım/KALVOR952").string() + "\" yok)");
+  EXPECT_EQ(namesIn(here), (std::vector<std::string>{"KALVOR952", "dosya"}));
 }
 
 // A folder that cannot be read, and the program's own that cannot be made, told to another user (the tests
@@ -130,6 +137,27 @@ TEST_F(ProgramFolderTest, StartedInTheHomeFolderItWorksInItsOwnFolderAndMakesNoC
   setWorkingFolder(home);
   ASSERT_TRUE(enterProgramFolder({}, home, home));
   EXPECT_EQ(workingFolder(), home / "KALVOR952");
+
+  // Programs started at once on a first start: each works in the folder that one of them made.
+  for (int round = 0; round < 5; ++round) {
+    const fs::path fresh = home / std::to_string(round);
+    fs::create_directory(fresh);
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    std::vector<pid_t> programs(4);
+    for (pid_t& program : programs)
+      if ((program = fork()) == 0) {
+        char c;
+        close(go[1]);
+        _exit(read(go[0], &c, 1) == 0 && enterProgramFolder({}, fresh, fresh) ? 0 : 1);
+      }
+    close(go[1]);  // every program goes at once
+    close(go[0]);
+    for (const pid_t program : programs) {
+      int status = 0;
+      EXPECT_TRUE(waitpid(program, &status, 0) == program && WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+  }
 }
 
 }  // namespace
