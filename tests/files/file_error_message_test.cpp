@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <string>
+#include <utility>
 
 #include "base/text.h"
 #include "files/file_error_message.h"
@@ -27,7 +29,7 @@ TEST(FileErrorMessage, NamesTheFileWhatFailedAndWhy) {
       {FileOp::Delete, K::NotFound, 0, "A.KDM", "\"A.KDM\" dosyası silinemedi!...  (Bulunamadı)"},
       {FileOp::Rename, K::InUse, 0, "A.DAT",
        "\"A.DAT\" dosyasının adı değiştirilemedi!...  (Program tarafından kullanılıyor)"},
-      {FileOp::Copy, K::Io, EMLINK, "952KLVR.DAT", "\"952KLVR.DAT\" dosyası kopyalanamadı!...  (Sistem hatası 31)"},
+      {FileOp::Copy, K::Io, EMLINK, "952KLVR.DAT", "\"952KLVR.DAT\" dosyası kopyalanamadı!...  (Çok fazla bağlantı)"},
       {FileOp::NotOpen, K::BadFileNumber, 0, "A.LST", "\"A.LST\" dosyası açık değil!..."},
       {FileOp::Write, K::BadFileNumber, 0, "", "Dosyaya yazılamadı!...  (Geçersiz dosya numarası)"},
       {FileOp::Read, K::Io, 0, "", "Dosya okunamadı!..."},
@@ -49,6 +51,24 @@ TEST(FileErrorMessage, NamesTheFileWhatFailedAndWhy) {
     EXPECT_EQ(toUtf8(m.text), c.text);
     EXPECT_EQ(m.title, "! DOSYA HATASI !");
   }
+  // Every other reason the file calls give, a file server's too, in words: none is told by its number.
+  const std::pair<int, const char*> reasons[] = {
+      {ENXIO, "Bir dosya değil"}, {ENODEV, "Bir dosya değil"}, {EAGAIN, "Başka bir program kullanıyor"},
+      {EEXIST, "Bu adda bir dosya var"}, {ENOTDIR, "Yoldaki bir ad klasör değil"}, {ENOTEMPTY, "Klasör boş değil"},
+      {ENAMETOOLONG, "Ad çok uzun"}, {EXDEV, "Başka bir diskte"}, {EBUSY, "Sistem tarafından kullanılıyor"},
+      {ETXTBSY, "Çalışan bir program dosyası"}, {EINTR, "İşlem kesildi"}, {ENOLCK, "Kilit alınamıyor"},
+      {EFBIG, "Dosya çok büyük"}, {EOVERFLOW, "Dosya çok büyük"}, {EBADF, "Geçersiz dosya tanıtıcısı"},
+      {EINVAL, "Geçersiz işlem"}, {EOPNOTSUPP, "Bu diskte yapılamıyor"}, {ENOMEM, "Bellek yetersiz"},
+      {EMFILE, "Çok fazla açık dosya"}, {ENFILE, "Sistemde çok fazla açık dosya"},
+      {ESTALE, "Sunucudaki dosya geçersiz"}, {ETIMEDOUT, "Zaman aşımı"}, {ENOTCONN, "Sunucuya ulaşılamıyor"},
+      {ECONNABORTED, "Sunucuya ulaşılamıyor"}, {ECONNRESET, "Sunucuya ulaşılamıyor"},
+      {ECONNREFUSED, "Sunucuya ulaşılamıyor"}, {EHOSTDOWN, "Sunucuya ulaşılamıyor"},
+      {EHOSTUNREACH, "Sunucuya ulaşılamıyor"}, {ENETDOWN, "Sunucuya ulaşılamıyor"},
+      {ENETUNREACH, "Sunucuya ulaşılamıyor"}, {EREMOTEIO, "Sunucuda okuma/yazma hatası"},
+  };
+  for (const auto& [error, reason] : reasons)
+    EXPECT_EQ(toUtf8(fileErrorMessage(FileError(K::Io, FileOp::Open, "A.DAT", error)).text),
+              "\"A.DAT\" dosyası açılamadı!...  (" + std::string(reason) + ")");
 }
 
 // Each backup once, however many commands of the event could not renew it.
