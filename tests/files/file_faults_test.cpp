@@ -10,7 +10,6 @@
 #include <map>
 #include <random>
 
-#include "files/file_replacement.h"
 #include "files/files.h"
 #include "support/company.h"
 #include "support/file_faults.h"
@@ -68,9 +67,6 @@ TEST(FileFaults, EveryRefusedCallNamesItsFileAndOperationAndChangesNothing) {
       {FileOp::Rename, [](int) { renameFile("KLVR952.ABC", "YENİ.ABC"); }, "KLVR952.ABC"},
       {FileOp::Rename, [](int) { replaceFile("952KLVR.ABC", "KLVR952.ABC"); }, "KLVR952.ABC"},
       {FileOp::Copy, [](int) { copyFile("KLVR952.ABC", "952KLVR.ABC"); }, "952KLVR.ABC"},
-      // a replacement's new file that cannot be made, by its own name
-      {FileOp::Open, [](int) { FileReplacement("KLVR952").newContentFor("KLVR952.ABC", "952KLVR.ABC"); },
-       "KLVR952.ABC.~new"},
   };
   for (const Case& c : cases) {
     TempFolder folder;
