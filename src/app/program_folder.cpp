@@ -24,8 +24,7 @@ enum class FolderFault { None, Missing, DanglingLink, NotAFolder, Unreadable, No
 
 struct FolderCheck {
   FolderFault fault = FolderFault::None;
-  int error = 0;     // the system's, where it said why
-  fs::path leadsTo;  // where a link to nothing leads
+  int error = 0;  // the system's, where it said why
 };
 
 // Whether the program can work in the folder: it is there (the program's own is made when it is not), it is
@@ -43,9 +42,7 @@ FolderCheck checkFolder(const fs::path& folder, bool make) {
     // made behind it.
     if (::stat(folder.c_str(), &st) != 0) {
       std::error_code ec;
-      const fs::path target = fs::read_symlink(folder, ec);
-      if (!ec) return {FolderFault::DanglingLink, 0, (folder.parent_path() / target).lexically_normal()};
-      return {FolderFault::Missing, error};
+      return {fs::is_symlink(fs::symlink_status(folder, ec)) ? FolderFault::DanglingLink : FolderFault::Missing, error};
     }
   }
   if (!S_ISDIR(st.st_mode)) return {FolderFault::NotAFolder, 0};
@@ -67,8 +64,11 @@ std::string faultText(const FolderCheck& check, const fs::path& folder) {
   switch (check.fault) {
     case FolderFault::None: return "";
     case FolderFault::Missing: return name + " klasörü bulunamadı!..."_w;
-    case FolderFault::DanglingLink:
-      return name + " klasörü bulunamadı!...  (Bağlantının gösterdiği "_w + quoted(check.leadsTo) + " yok)";
+    case FolderFault::DanglingLink: {
+      std::error_code ec;
+      const fs::path leadsTo = (folder.parent_path() / fs::read_symlink(folder, ec)).lexically_normal();
+      return name + " klasörü bulunamadı!...  (Bağlantının gösterdiği "_w + quoted(leadsTo) + " yok)";
+    }
     case FolderFault::NotAFolder: return name + " bir klasör değil!..."_w;
     case FolderFault::Unreadable: text = name + " klasörü okunamadı!..."_w; break;
     case FolderFault::NotMade: text = name + " klasörü oluşturulamadı!..."_w; break;
