@@ -63,18 +63,16 @@ TEST_F(ProgramFolderTest, AFolderNamedIsTakenAsItIsAndOnlyTheHomeFolderItselfGiv
   EXPECT_EQ(chooseProgramFolder(std::nullopt, home, {}).folder, home);  // home unknown
 }
 
-// A folder the program cannot work in is told before the start-up dialog, and nothing is made: also behind
-// the program's own folder where it is a link to nothing (a share that is not mounted).
+// A folder the program cannot work in is told before the start-up dialog, and nothing is made.
 TEST_F(ProgramFolderTest, AFolderThatIsMissingOrIsNoFolderIsToldAndTheProgramEnds) {
   const fs::path here = folder.path();
   folder.write("dosya", {});
-  fs::create_symlink("paylaşım/KALVOR952", here / "KALVOR952");
+  fs::create_symlink("paylaşım/KALVOR952", here / "KALVOR952");  // the program's own, on a share not mounted
   EXPECT_EQ(told({"yok"}, here, here), "! DİKKAT !|\"" + (here / "yok").string() + "\" klasörü bulunamadı!...");
   EXPECT_EQ(told({""}, here, here), "! DİKKAT !|\"\" klasörü bulunamadı!...");
   EXPECT_EQ(told({"dosya"}, here, here), "! DİKKAT !|\"" + (here / "dosya").string() + "\" bir klasör değil!...");
-  EXPECT_EQ(told({}, here, here), "! DİKKAT !|\"" + (here / "KALVOR952").string() +
-                                      "\" klasörü bulunamadı!...  (Bağlantının gösterdiği \"" +
-                                      (here / "paylaşım/KALVOR952").string() + "\" yok)");
+  EXPECT_EQ(told({}, here, here), "! DİKKAT !|\"" + (here / "KALVOR952").string() + "\" klasörü bulunamadı!...  "
+                                  "(Bağlantının gösterdiği \"" + (here / "paylaşım/KALVOR952").string() + "\" yok)");
   EXPECT_EQ(namesIn(here), (std::vector<std::string>{"KALVOR952", "dosya"}));
 }
 
@@ -137,26 +135,17 @@ TEST_F(ProgramFolderTest, StartedInTheHomeFolderItWorksInItsOwnFolderAndMakesNoC
   setWorkingFolder(home);
   ASSERT_TRUE(enterProgramFolder({}, home, home));
   EXPECT_EQ(workingFolder(), home / "KALVOR952");
-
   // Programs started at once on a first start: each works in the folder that one of them made.
   for (int round = 0; round < 5; ++round) {
     const fs::path fresh = home / std::to_string(round);
-    fs::create_directory(fresh);
     int go[2];
-    ASSERT_EQ(pipe(go), 0);
-    std::vector<pid_t> programs(4);
-    for (pid_t& program : programs)
-      if ((program = fork()) == 0) {
-        char c;
-        close(go[1]);
-        _exit(read(go[0], &c, 1) == 0 && enterProgramFolder({}, fresh, fresh) ? 0 : 1);
-      }
-    close(go[1]);  // every program goes at once
+    ASSERT_TRUE(fs::create_directory(fresh) && pipe(go) == 0);
+    pid_t programs[4];
+    for (pid_t& p : programs)  // each waits for the pipe to close, so that all start at once
+      if ((p = fork()) == 0) _exit(close(go[1]) || read(go[0], go, 1) || !enterProgramFolder({}, fresh, fresh));
     close(go[0]);
-    for (const pid_t program : programs) {
-      int status = 0;
-      EXPECT_TRUE(waitpid(program, &status, 0) == program && WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    close(go[1]);
+    for (int status = 0; const pid_t p : programs) EXPECT_TRUE(waitpid(p, &status, 0) == p && status == 0);
   }
 }
 
