@@ -16,12 +16,10 @@
 namespace kv::files_internal {
 
 void shareAsTheFolder(int fd) {
-  struct stat folder {}, file {};
-  if (::stat(workingFolder().c_str(), &folder) != 0 || ::fstat(fd, &file) != 0) return;
-  mode_t shared = 0;
-  if (folder.st_mode & S_IWGRP) shared |= S_IRGRP | S_IWGRP;
-  if (folder.st_mode & S_IWOTH) shared |= S_IROTH | S_IWOTH;
-  if ((file.st_mode & shared) != shared) (void)::fchmod(fd, (file.st_mode | shared) & 0777);
+  struct stat file {};
+  if (::fstat(fd, &file) != 0) return;
+  const mode_t mode = newFileMode(file.st_mode);
+  if (mode != (file.st_mode & 0777)) (void)::fchmod(fd, mode);
 }
 
 void takeModeOf(int fd, mode_t mode, gid_t group) {

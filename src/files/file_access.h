@@ -19,7 +19,7 @@ namespace kv::files_internal {
 // content under a file's name anyway, and this grants nothing new; where the sticky bit keeps each file
 // its owner's, they still work on the company, saving into its files. A folder that only its owner may
 // write keeps what the umask gave. A mode that cannot be set is no failure: the others are then refused
-// the file, which is safe.
+// the file, which is safe. The rule is newFileMode (working_folder.h), which the reports and workbooks take too.
 void shareAsTheFolder(int fd);
 
 // A replacement's new file `fresh` takes the permission bits of the file it replaces, and its group where

@@ -29,7 +29,9 @@ OpWords wordsOf(FileOp op) {
   return {" dosyası açık değil", "Dosya açık değil"};
 }
 
-// The system's reason for a failed call, in a few words (UTF-8); empty for none.
+// The system's reason for a failed call, in a few words (UTF-8); empty for none. Every reason that the file
+// calls (open, mkdir, rename, link, unlink, read, write, fsync, ftruncate, fstat, the locks) can give has its
+// words, those of a file server's share too; only a reason no file call gives is told by its number.
 std::string systemReason(int systemError) {
   switch (systemError) {
     case 0: return "";
@@ -42,8 +44,38 @@ std::string systemReason(int systemError) {
     case ENOENT: return "Bulunamadı";
     case EISDIR: return "Bir klasör";
     case ELOOP: return "Bir bağlantı";
-    case ENXIO: return "Bir dosya değil";  // a device, a pipe or a socket where a file belongs
-    case EAGAIN: return "Başka bir program kullanıyor";  // a lock another program keeps
+    case ENXIO:  // a device, a pipe or a socket where a file belongs
+    case ENODEV: return "Bir dosya değil";
+    case EAGAIN: return "Başka bir program kullanıyor";  // a lock another program keeps (EWOULDBLOCK too)
+    case EEXIST: return "Bu adda bir dosya var";
+    case ENOTDIR: return "Yoldaki bir ad klasör değil";
+    case ENOTEMPTY: return "Klasör boş değil";
+    case ENAMETOOLONG: return "Ad çok uzun";
+    case EMLINK: return "Çok fazla bağlantı";
+    case EXDEV: return "Başka bir diskte";
+    case EBUSY: return "Sistem tarafından kullanılıyor";
+    case ETXTBSY: return "Çalışan bir program dosyası";
+    case EINTR: return "İşlem kesildi";
+    case ENOLCK: return "Kilit alınamıyor";
+    case EFBIG:
+    case EOVERFLOW: return "Dosya çok büyük";
+    case EBADF: return "Geçersiz dosya tanıtıcısı";
+    case EINVAL: return "Geçersiz işlem";
+    case EOPNOTSUPP: return "Bu diskte yapılamıyor";  // ENOTSUP too
+    case ENOMEM: return "Bellek yetersiz";
+    case EMFILE: return "Çok fazla açık dosya";
+    case ENFILE: return "Sistemde çok fazla açık dosya";
+    case ESTALE: return "Sunucudaki dosya geçersiz";
+    case ETIMEDOUT: return "Zaman aşımı";
+    case ENOTCONN:
+    case ECONNABORTED:
+    case ECONNRESET:
+    case ECONNREFUSED:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ENETDOWN:
+    case ENETUNREACH: return "Sunucuya ulaşılamıyor";
+    case EREMOTEIO: return "Sunucuda okuma/yazma hatası";
     default: return "Sistem hatası " + std::to_string(systemError);
   }
 }

@@ -55,11 +55,7 @@ std::string FileReplacement::newContentFor(std::string_view target, std::string_
   item.target = std::string(target);
   item.backup = std::string(backup);
   item.fresh = temporaryName(target, ".~new");
-  try {
-    files_internal::createEmptyFile(item.fresh);
-  } catch (const FileError& e) {
-    throw FileError(e.kind(), e.op(), item.target, e.systemError(), e.what());
-  }
+  files_internal::createEmptyFile(item.fresh);  // a file that cannot be made is told by its own name
   items_.push_back(std::move(item));
   return items_.back().fresh;
 }
