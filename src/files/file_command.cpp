@@ -296,7 +296,7 @@ void undo(Running& r) {
   }
   try {
     if (journaled(r)) sf::removeSideFile(sf::journalName(r.company));
-    if (journaled(r) || !intentGone) syncFolder(r.company);
+    if (journaled(r) || past(r, CommandState::IntentWriting)) syncFolder(r.company);
   } catch (const FileError&) {
   }
   unmake(r, false);
