@@ -42,6 +42,7 @@ TEST(CompanyLock, ALockFileThatCannotBeUsedRefusesTheCompanyOrKeepsItHeld) {
     std::function<void()> make;
     FileError::Kind refused;
     bool byAFileServer = false;  // the first program holds a POSIX lock of the whole file, not the company
+    bool secondUser = false;     // the lock file or the folder is the first user's, and a second user's refused
   } cases[] = {
       {"AFolder", [&] { fs::create_directory(lock); }, FileError::Kind::LockUnusable},
       {"ALinkLeadingOutOfTheFolder", [&] { fs::create_symlink(folder.path() / "elsewhere" / "lock", lock); },
@@ -66,7 +67,7 @@ TEST(CompanyLock, ALockFileThatCannotBeUsedRefusesTheCompanyOrKeepsItHeld) {
          folder.write("KLVR952.~LCK", {});
          fs::permissions(lock, fs::perms(0644));
        },
-       FileError::Kind::LockUnusable},
+       FileError::Kind::LockUnusable, false, true},
       {"LockedByAFileServer",
        [&] {
          folder.write("KLVR952.~LCK", {});
@@ -75,10 +76,11 @@ TEST(CompanyLock, ALockFileThatCannotBeUsedRefusesTheCompanyOrKeepsItHeld) {
        FileError::Kind::Locked, true},
       {"NotThereInAFolderTheUserMayNotWrite",
        [&] { fs::permissions(folder.path(), fs::perms(0755)); },
-       FileError::Kind::LockNotMade},
+       FileError::Kind::LockNotMade, false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    if (c.secondUser && withoutASecondUser()) continue;
     // A lock file that can be used is held by a first program, made as the case says.
     const bool held = c.refused == FileError::Kind::Locked;
     std::optional<FirstProgram> first;

@@ -1,7 +1,11 @@
 #include "support/other_program.h"
 
+#include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <utility>
 
 namespace kv::testing {
 
@@ -28,24 +32,39 @@ int FirstProgram::finish() const {
   return WEXITSTATUS(status);
 }
 
+bool mayPlayASecondUser() {
+  static const bool may = asAnotherUser([] { return 0; }) == 0;
+  return may;
+}
+
+bool withoutASecondUser() {
+  if (mayPlayASecondUser()) return false;
+  static const ::testing::TestInfo* told = nullptr;
+  const ::testing::TestInfo* now = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (std::exchange(told, now) != now)
+    [] { GTEST_SKIP() << "needs a second user, which only root or a process that may set its user can play: run as root"; }();
+  return true;
+}
+
 int asAnotherUser(const std::function<int()>& f) {
   const pid_t child = fork();
-  if (child == 0) _exit(setgid(65534) == 0 && setuid(65534) == 0 ? f() : 101);
+  if (child == 0) _exit(setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0 ? f() : 101);
   int status = 0;
   waitpid(child, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 102;
 }
 
+int asAnOrdinaryUser(const std::function<int()>& f) { return mayPlayASecondUser() ? asAnotherUser(f) : f(); }
+
 FileError::Kind refusalAsAnotherUser(const std::function<void()>& f) {
-  auto kindOf = [&]() -> int {
+  return static_cast<FileError::Kind>(asAnOrdinaryUser([&]() -> int {
     try {
       f();
     } catch (const FileError& e) {
       return static_cast<int>(e.kind());
     }
     return 100;
-  };
-  return static_cast<FileError::Kind>(getuid() != 0 ? kindOf() : asAnotherUser(kindOf));
+  }));
 }
 
 }  // namespace kv::testing
