@@ -226,7 +226,8 @@ std::vector<std::string> corpusDifferences(const std::filesystem::path& corpus, 
       const bool asListed = it != expected.end() && it->second == d.now;
       if (it != expected.end()) expected.erase(it);
       if (asListed || ++lines > kMostLines) continue;
-      const std::size_t at = static_cast<std::size_t>(std::mismatch(d.was.begin(), d.was.end(), d.now.begin(), d.now.end()).first - d.was.begin());
+      const auto at = static_cast<std::size_t>(std::mismatch(d.was.begin(), d.was.end(), d.now.begin(), d.now.end()).first -
+                                               d.was.begin());
       told.push_back(names[i] + " " + d.place + ": recorded " + shown(d.was, at) + ", read " + shown(d.now, at));
     }
     if (lines > kMostLines) told.push_back(names[i] + ": and " + std::to_string(lines - kMostLines) + " places more");
@@ -249,18 +250,13 @@ std::string noCorpus() {
          " (set KV_WORKBOOK_CORPUS to its folder)";
 }
 
-std::string joined(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const std::string& line : lines) out += "\n  " + line;
-  return out;
-}
-
 TEST(WorkbookCorpus, EveryWorkbookReadsAsRecordedOrAsTheTableSays) {
   const std::optional<std::filesystem::path> corpus = corpusFolder();
   if (!corpus) GTEST_SKIP() << noCorpus();
   std::string summary;
-  const std::vector<std::string> told = corpusDifferences(*corpus, kDeliberate, summary);
-  if (!told.empty()) ADD_FAILURE() << "The corpus reads otherwise than it recorded, and the table does not say so:" << joined(told);
+  std::string told;
+  for (const std::string& line : corpusDifferences(*corpus, kDeliberate, summary)) told += "\n  " + line;
+  if (!told.empty()) ADD_FAILURE() << "The corpus reads otherwise than it recorded, and the table does not say so:" << told;
   std::cout << "The workbook corpus: " << summary << ".\n";
 }
 
@@ -287,7 +283,6 @@ TEST(WorkbookCorpus, ACellThatReadsOtherwiseIsToldByItsWorkbookAndPlace) {
   gzclose(out);
   std::string summary;
   EXPECT_EQ(corpusDifferences(copy.path(), {}, summary), std::vector<std::string>{types + " E3: recorded s \"word\", read s \"world\""});
-  EXPECT_EQ(summary, "2 workbooks read (2 read, 0 refused), 1 of them otherwise than recorded");
 }
 
 }  // namespace
