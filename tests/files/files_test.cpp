@@ -283,8 +283,9 @@ TEST(FileLayer, NamesAreMatchedWithoutRegardToCase) {
   } cases[] = {
       {"KLVR952.DAT", 4, {"klvr952.dat", "Klvr952.Dat", "kLvR952.DaT"}},
       {"ÇAĞ2008.DAT", 4, {"çağ2008.dat", "ÇAĞ2008.DAT"}},
-      {"İSTİF.DAT", 8, {"istif.dat"}},
-      {"IRMAK.DAT", 12, {"ırmak.dat", "irmak.dat"}},
+      {"İSTİF.DAT", 8, {"İstİf.dat"}},
+      // As on Windows, i and ı are I, and İ only itself: DİŞ beside DIŞ is another file.
+      {"IRMAK.DAT", 12, {"ırmak.dat", "irmak.dat"}, "İRMAK.DAT"},
       {"", 0, {}, "NONE.DAT"},
       {"", 0, {}, "DIR.DAT", true},
   };
@@ -292,11 +293,13 @@ TEST(FileLayer, NamesAreMatchedWithoutRegardToCase) {
     SCOPED_TRACE(*c.onDisk ? c.onDisk : c.missing);
     TempFolder folder;
     if (c.missing) {
+      const std::string missing = w(c.missing);
       if (c.aFolder) fs::create_directory(folder.path() / c.missing);
-      EXPECT_FALSE(fileExists(c.missing));
-      EXPECT_EQ(fileLengthByName(c.missing), 0);
-      EXPECT_EQ(diskName(c.missing), c.missing);
-      continue;
+      if (*c.onDisk) folder.write(c.onDisk, pattern(c.length));
+      EXPECT_FALSE(fileExists(missing));
+      EXPECT_EQ(fileLengthByName(missing), 0);
+      EXPECT_EQ(diskName(missing), missing);
+      if (!*c.onDisk) continue;
     }
     folder.write(c.onDisk, pattern(c.length));
     for (const char* spelling : c.spellings) {

@@ -121,14 +121,19 @@ TEST(Workbook, ASingleGoesInTheShortestDigitsThatReadBackToIt) {
   EXPECT_EQ(written, expected);
 }
 
+// In a folder only its owner may write, the workbook is readable as the umask lets, as the company files are.
 TEST(Workbook, NeverReplacesAFileAndLeavesNothingWhenNotShown) {
   TempFolder folder;
   folder.write("Kitap1.xlsx", {'x'});
   folder.write("kitap2.XLSX", {'y'});
   { NewWorkbook unused; }
+  const mode_t umaskBefore = ::umask(027);
+  ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
   NewWorkbook book;
   book.Cells(1, 1, Cell::text("a"));
   EXPECT_EQ(book.Show(), "Kitap3.xlsx");
+  ::umask(umaskBefore);
+  EXPECT_EQ(std::filesystem::status(folder.path() / "Kitap3.xlsx").permissions(), std::filesystem::perms(0640));
   EXPECT_EQ(folder.bytes("Kitap1.xlsx"), std::vector<std::uint8_t>{'x'});
   EXPECT_EQ(listFiles("*").size(), 3u);
 }
