@@ -2,9 +2,11 @@
 
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <utility>
 
 namespace kv::testing {
@@ -32,8 +34,32 @@ int FirstProgram::finish() const {
   return WEXITSTATUS(status);
 }
 
+namespace {
+
+// What `f` returns in a child process: 102 when it did not come to its end.
+int inAChild(const std::function<int()>& f) {
+  const pid_t child = fork();
+  if (child == 0) _exit(f());
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 102;
+}
+
+bool becomeTheSecondUser() { return setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0; }
+
+}  // namespace
+
+// Where a child can do what the tests do to play the second user: give a folder to its group with the
+// setgid bit, and become it.
 bool mayPlayASecondUser() {
-  static const bool may = asAnotherUser([] { return 0; }) == 0;
+  static const bool may = inAChild([] {
+    char made[] = "/tmp/kv-second-user-XXXXXX";
+    struct stat st {};
+    const bool given = mkdtemp(made) != nullptr && chown(made, static_cast<uid_t>(-1), 65534) == 0 &&
+                       chmod(made, 02775) == 0 && stat(made, &st) == 0 && st.st_gid == 65534 && (st.st_mode & S_ISGID);
+    rmdir(made);
+    return given && becomeTheSecondUser() ? 0 : 1;
+  }) == 0;
   return may;
 }
 
@@ -42,16 +68,12 @@ bool withoutASecondUser() {
   static const ::testing::TestInfo* told = nullptr;
   const ::testing::TestInfo* now = ::testing::UnitTest::GetInstance()->current_test_info();
   if (std::exchange(told, now) != now)
-    [] { GTEST_SKIP() << "needs a second user, which only root or a process that may set its user can play: run as root"; }();
+    [] { GTEST_SKIP() << "needs a second user, which only root (or a process with its rights over users and groups) can play: run as root, as CI does"; }();
   return true;
 }
 
 int asAnotherUser(const std::function<int()>& f) {
-  const pid_t child = fork();
-  if (child == 0) _exit(setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0 ? f() : 101);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 102;
+  return inAChild([&] { return becomeTheSecondUser() ? f() : 101; });
 }
 
 int asAnOrdinaryUser(const std::function<int()>& f) { return mayPlayASecondUser() ? asAnotherUser(f) : f(); }

@@ -19,8 +19,10 @@ struct FirstProgram {
   int finish() const;
 };
 
-// The second user is nobody, of the group nogroup. A child of this process can become that user where
-// this process is root's, or may set its user and groups (CAP_SETUID and CAP_SETGID).
+// The second user is nobody, of the group nogroup. A child of this process can play that user where this
+// process is root's, or has the capabilities of root that playing it takes: to set its user and groups,
+// and to give a folder to that user's group with the setgid bit (CAP_SETUID, CAP_SETGID, CAP_CHOWN and
+// CAP_FSETID).
 bool mayPlayASecondUser();
 
 // What a test, or a row of a table, that needs a second user calls first. Where this process can play
