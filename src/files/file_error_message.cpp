@@ -97,7 +97,7 @@ std::string reasonOf(const FileError& e) {
     case FileError::Kind::SideFileDamaged:
     case FileError::Kind::SideFileForeign:
     case FileError::Kind::OtherUsersCommand: break;
-    case FileError::Kind::Unfinished: return "Son işlem, şirket yeniden açıldığında tamamlanacak";
+    case FileError::Kind::Unfinished: return "Son işlem, şirket yeniden açıldığında düzeltilecek";
     case FileError::Kind::Io: break;
   }
   return "";
