@@ -76,15 +76,15 @@ TEST_F(ProgramFolderTest, AFolderThatIsMissingOrIsNoFolderIsToldAndTheProgramEnd
   EXPECT_EQ(namesIn(here), (std::vector<std::string>{"KALVOR952", "dosya"}));
 }
 
-// A folder that cannot be read, and the program's own that cannot be made, told to another user (the tests
-// run as root, who may read and write any folder).
+// A folder that cannot be read, and the program's own that cannot be made, told to a user whom the folders'
+// modes bind (not root, who may read and write any folder).
 TEST_F(ProgramFolderTest, AFolderThatCannotBeReadOrMadeIsTold) {
   const fs::path closed = folder.path() / "kapali", home = folder.path() / "ev";
   fs::create_directory(closed);
   fs::create_directory(home);
   ::chmod(closed.c_str(), 0);
   ::chmod(home.c_str(), 0555);
-  EXPECT_EQ(asAnotherUser([&] {
+  EXPECT_EQ(asAnOrdinaryUser([&] {
               return told({closed.string()}, home, home) ==
                              "! DİKKAT !|\"" + closed.string() + "\" klasörü okunamadı!...  (Erişim izni yok)" &&
                          told({}, home, home) == "! DİKKAT !|\"" + (home / "KALVOR952").string() +

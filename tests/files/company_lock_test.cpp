@@ -47,6 +47,7 @@ TEST(CompanyLock, ALockFileThatCannotBeUsedRefusesTheCompanyOrKeepsItHeld) {
     std::function<void()> make;
     FileError::Kind refused;
     Holds holds = AsACompany;
+    bool secondUser = false;  // the lock file or the folder is the first user's, and a second user's refused
   } cases[] = {
       {"AFolder", [&] { fs::create_directory(lock); }, FileError::Kind::LockUnusable},
       {"ALinkLeadingOutOfTheFolder", [&] { fs::create_symlink(folder.path() / "elsewhere" / "lock", lock); },
@@ -71,7 +72,7 @@ TEST(CompanyLock, ALockFileThatCannotBeUsedRefusesTheCompanyOrKeepsItHeld) {
          folder.write("KLVR952.~LCK", {});
          fs::permissions(lock, fs::perms(0644));
        },
-       FileError::Kind::LockUnusable},
+       FileError::Kind::LockUnusable, AsACompany, true},
       {"LockedByAFileServer",
        [&] {
          folder.write("KLVR952.~LCK", {});
@@ -81,10 +82,11 @@ TEST(CompanyLock, ALockFileThatCannotBeUsedRefusesTheCompanyOrKeepsItHeld) {
       {"LockedByAnEarlierBuild", [&] { folder.write("KLVR952.~LCK", {}); }, FileError::Kind::Locked, AsAnEarlierBuild},
       {"NotThereInAFolderTheUserMayNotWrite",
        [&] { fs::permissions(folder.path(), fs::perms(0755)); },
-       FileError::Kind::LockNotMade},
+       FileError::Kind::LockNotMade, AsACompany, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    if (c.secondUser && withoutASecondUser()) continue;
     // A lock file that can be used is held by a first program, made as the case says.
     const bool held = c.refused == FileError::Kind::Locked;
     std::optional<FirstProgram> first;

@@ -1,6 +1,7 @@
 // Who may use the files the layer makes in a shared folder, and what a user may replace there: each case
-// plays a second user (nobody, of the group nogroup), which only root can.
+// plays a second user (nobody, of the group nogroup), where the tests can.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,7 +37,7 @@ bool replacedByOneRecord() {
 // what a whole-file job (a sort) puts in place of a group's files, which keep their mode and group.
 TEST(FileAccess, WhatOneUserMakesOrReplacesInASharedFolderAnotherUserOpens) {
   namespace fs = std::filesystem;
-  if (getuid() != 0) GTEST_SKIP() << "plays a second user";
+  if (withoutASecondUser()) return;
   TempFolder folder;
   const auto toTheGroup = [](const fs::path& p, mode_t mode) {
     return chown(p.c_str(), static_cast<uid_t>(-1), 65534) == 0 && chmod(p.c_str(), mode) == 0;
@@ -83,7 +84,7 @@ TEST(FileAccess, WhatOneUserMakesOrReplacesInASharedFolderAnotherUserOpens) {
 // is refused before anything changes.
 TEST(FileAccess, InAStickyFolderAReplacementIsMadeOrRefusedNeverLeftUnfinished) {
   namespace fs = std::filesystem;
-  if (getuid() != 0) GTEST_SKIP() << "plays a second user";
+  if (withoutASecondUser()) return;
   TempFolder folder;
   ASSERT_EQ(chmod(folder.path().c_str(), 01777), 0);
   folder.write("952KLVR.DAT", {'o', 'l', 'd'});
@@ -123,7 +124,10 @@ TEST(FileAccess, InAStickyFolderAReplacementIsMadeOrRefusedNeverLeftUnfinished) 
 // remove is emptied; what it may not (the renames of another user's files) it refuses before anything
 // changes, naming the user who must open the company.
 TEST(FileAccess, InAStickyFolderAnotherUsersCommandCutShortIsPutBackOrNamesItsUser) {
-  if (getuid() != 0) GTEST_SKIP() << "plays a second user";
+  if (withoutASecondUser()) return;
+  const passwd* me = getpwuid(geteuid());  // the user who must open the company: root, where the tests run as root
+  ASSERT_NE(me, nullptr);
+  const std::string mustOpen = "\"" + std::string(me->pw_name) + "\" açmalı";
   TempFolder folder;
   ASSERT_EQ(chmod(folder.path().c_str(), 01777), 0);
   const struct {
@@ -142,7 +146,7 @@ TEST(FileAccess, InAStickyFolderAnotherUsersCommandCutShortIsPutBackOrNamesItsUs
     }
     c.interrupt();
     const FolderState cut = folderState();
-    EXPECT_EQ(asAnotherUser([] {
+    EXPECT_EQ(asAnotherUser([&] {
                 try {
                   if (recoverInterruptedCommand("KLVR952").outcome != InterruptedCommand::Outcome::PutBack) return 1;
                   // And this user's own commands go through, over the emptied journal they may not remove.
@@ -154,7 +158,7 @@ TEST(FileAccess, InAStickyFolderAnotherUsersCommandCutShortIsPutBackOrNamesItsUs
                   return 100;
                 } catch (const FileError& e) {
                   const std::string told = toUtf8(fileErrorMessage(e).text);
-                  return told.find("\"root\" açmalı") != std::string::npos ? static_cast<int>(e.kind()) : 2;
+                  return told.find(mustOpen) != std::string::npos ? static_cast<int>(e.kind()) : 2;
                 }
               }),
               c.refused);
