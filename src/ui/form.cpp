@@ -4,6 +4,7 @@
 
 #include "ui/application.h"
 #include "ui/control.h"
+#include "ui/controls.h"
 #include "ui/forms_registry.h"
 
 namespace kv::ui {
@@ -71,6 +72,30 @@ void Form::removeControl(Control& c) {
 
 void Form::controlChanged(Control& c) {
   if (Loaded()) app_.backend().controlChanged(c);
+}
+
+void Form::fontChanged(const Control* within) {
+  if (!Loaded()) return;
+  for (Control* c : controls_) {
+    const Control* in = c;
+    while (in && in != within) in = in->Container();
+    if (in == within) app_.backend().controlChanged(*c);
+  }
+}
+
+void Form::setFontName(const std::string& v) {
+  font_.name = v;
+  fontChanged(nullptr);
+}
+
+void Form::setFontSize(const double& v) {
+  font_.size = v;
+  fontChanged(nullptr);
+}
+
+void Form::setFontBold(const bool& v) {
+  font_.bold = v;
+  fontChanged(nullptr);
 }
 
 void Form::changed(FormChange what) {
