@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,9 @@ std::array<std::string, 4> cellsOf(ListKind kind, const ProductRecord& rec) {
   return {code, name, "", unit};
 }
 
+// The width of a column whose texts take `text` pixels: they and the cell's margins.
+int cellWidth(double text) { return static_cast<int>(std::ceil(text)) + 2 * FlexGrid::kCellMargin; }
+
 }  // namespace
 
 frmListe::frmListe() {
@@ -119,19 +123,22 @@ void frmListe::Form_Load() {
   centreOnScreen(*this);
 }
 
-// The grid takes what the window leaves beside and above the button; the button keeps its size, at the
-// grid's right end. A window too small for a grid leaves it empty rather than negative.
+// The grid takes what the window leaves beside and above the button, with the margins the window has
+// always kept on the right and below; the button keeps its size, just inside the grid's right end. A
+// window too small for a grid leaves it empty rather than negative.
 void frmListe::Form_Resize() {
-  const int left = twipsToPixels(kGridLeft), top = twipsToPixels(kGridTop);
-  const int buttonWidth = twipsToPixels(kButtonWidth), buttonHeight = twipsToPixels(kButtonHeight);
-  const int gridWidth = std::max(0, Width() - 2 * left);
-  const int gridHeight = std::max(0, Height() - 3 * top - buttonHeight);
-  MSFlexGrid1.Move(left, top, gridWidth, gridHeight);
-  cmdExcel.Move(std::max(0, left + gridWidth - buttonWidth), gridHeight + 2 * top, buttonWidth, buttonHeight);
+  const int width = Width() * kTwipsPerPixel, height = Height() * kTwipsPerPixel;
+  const int gridWidth = std::max(0, width - 2 * kGridLeft - 50);
+  const int gridHeight = std::max(0, height - 4 * kGridTop - kButtonHeight - 250);
+  moveTwips(MSFlexGrid1, kGridLeft, kGridTop, gridWidth, gridHeight);
+  moveTwips(cmdExcel, std::max(0, kGridLeft + gridWidth - kButtonWidth - 50), gridHeight + 2 * kGridTop, kButtonWidth,
+            kButtonHeight);
 }
 
 // Headings, widths and alignments of the kind, then one row per list record carrying its list position.
-// A record that cannot be read leaves its row empty and the fill goes on.
+// A record that cannot be read leaves its row empty and the fill goes on. A column is as wide as the
+// text it is made for, in the window's font, and the cell's margins; the code column also takes the
+// widest code of the list, so that two codes that differ only at their ends never look alike.
 void frmListe::FillGrid() {
   const ListKind kind = Kind;
   const GridKind& g = gridKindOf(kind);
@@ -140,22 +147,25 @@ void frmListe::FillGrid() {
   for (int c = 0; c < 5; ++c) {
     const Column& col = g.columns[static_cast<std::size_t>(c)];
     MSFlexGrid1.TextMatrix(0, c) = w(col.heading);
-    MSFlexGrid1.ColWidth(c) = static_cast<int>(TextWidth(w(col.sample)) + twipsToPixels(col.extra) + 0.5);
+    MSFlexGrid1.ColWidth(c) = cellWidth(TextWidth(w(col.sample)) + twipsToPixels(col.extra));
     MSFlexGrid1.ColAlignment(c) = col.alignment;
   }
   Beep();
   MSFlexGrid1.Rows = std::max<int>(2, ListRecordCount + 1);
+  double widestCode = 0;
   for (ListRecordIndex = 1; ListRecordIndex <= ListRecordCount && ListRecordIndex > 0; ++ListRecordIndex) {
     MSFlexGrid1.RowData(GridRow) = ListRecordIndex;
     MSFlexGrid1.TextMatrix(GridRow, 0) = std::to_string(ListRecordIndex);
     try {
       const std::array<std::string, 4> cells = cellsOf(kind, ListFile.get<ProductRecord>(ListRecordIndex));
       for (int c = 1; c < 5; ++c) MSFlexGrid1.TextMatrix(GridRow, c) = cells[static_cast<std::size_t>(c - 1)];
+      widestCode = std::max(widestCode, MSFlexGrid1.textWidth(cells[0]));
     } catch (const FileError&) {
     }
     ++GridRow;
     if (ListRecordIndex == kMaxRecords16) break;
   }
+  MSFlexGrid1.ColWidth(1) = std::max<int>(MSFlexGrid1.ColWidth(1), cellWidth(widestCode));
   MSFlexGrid1.Refresh();
 }
 

@@ -1,9 +1,12 @@
 // The product windows on the desktop back end under Qt's offscreen platform: each renders to an image.
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <filesystem>
 
 #include "desktop_test.h"
 #include "files/files.h"
@@ -13,6 +16,8 @@
 #include "recipe/windows.h"
 #include "records/kalvor3.h"
 #include "support/company.h"
+#include "ui/qt/desktop_backend.h"
+#include "ui/qt/key_map.h"
 
 namespace kv::ui::desktop::testing {
 namespace {
@@ -92,6 +97,48 @@ TEST_F(ProductWindowsOnTheDesktop, TheWindowsTheMainWindowHandsOverToRender) {
     });
     closeAllFiles();
   }
+}
+
+// The texts take the room the windows were laid out for: every text of the list grid of each kind, codes
+// of 20 characters among them, within its column as the grid draws it; a code of 13 characters in the
+// recipe editor's header on one line.
+TEST_F(ProductWindowsOnTheDesktop, TextsFitTheRoomTheWindowsGiveThem) {
+  {
+    kv::testing::Company c;
+    c.add("12345678901234567890", "ABCÇDEFGĞHIİJKLMNOÖPQRSŞTUÜVWXYZ", 1);
+    c.add("MWMWMWMWMWMWMWMWMWMW", "Kasnak", 1);
+    c.add("ÜRÜN-POMPA-01", "Pompa", 1);
+  }
+  KALVOR3.CompanyName = "KLVR952";
+  registerForm("frmProbe", [] { return std::make_unique<Form>(); });
+  const auto leave = [this](const char* name) {
+    session.app().run([name] {
+      forms().show("frmProbe");
+      forms().unload(name);
+    });
+  };
+  for (std::int16_t kind = 1; kind <= 4; ++kind) {
+    std::filesystem::copy_file(folder.path() / "KLVR952.DAT", folder.path() / "KLVR952.LST",
+                               std::filesystem::copy_options::overwrite_existing);
+    KALVOR3.List.ListKind = kind;
+    session.app().run([] { forms().show("frmListe"); });
+    session.backend().flush();
+    const auto& grid = static_cast<FlexGrid&>(*session.app().forms().get("frmListe").control("MSFlexGrid1"));
+    const QFontMetricsF drawn(session.widgetOf(grid)->font());
+    for (int r = 0; r < grid.Rows(); ++r)
+      for (int c = 0; c < grid.Cols(); ++c)
+        EXPECT_LE(drawn.horizontalAdvance(toQString(grid.TextMatrix(r, c))) + 2 * FlexGrid::kCellMargin, grid.ColWidth(c))
+            << "kind " << kind << ", cell " << r << "," << c;
+    leave("frmListe");
+  }
+  KALVOR3.Job.ActiveRecordNumber = 3;
+  session.app().run([] { forms().show("frmRecete"); });
+  session.backend().flush();
+  auto* header = qobject_cast<QLabel*>(session.widgetOf(*session.app().forms().get("frmRecete").control("LblAnaKod")));
+  ASSERT_EQ(header->text(), QStringLiteral("ÜRÜN-POMPA-01"));
+  EXPECT_LE(QFontMetricsF(header->font()).horizontalAdvance(header->text()), header->contentsRect().width());
+  leave("frmRecete");
+  closeAllFiles();
 }
 
 }  // namespace
