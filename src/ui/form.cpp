@@ -105,7 +105,7 @@ void Form::changed(FormChange what) {
 MsgAnswer Form::MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title) {
   app_.stopIfEnded();
   app_.backend().flush();
-  const MsgAnswer answer = app_.backend().messageBox(this, text, buttons, icon, title);
+  const MsgAnswer answer = app_.messageBox(this, text, buttons, icon, title);
   app_.stopIfEnded();
   return answer;
 }

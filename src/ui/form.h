@@ -95,7 +95,8 @@ class Form : public MessageSink, public ProgressSink, public Placement {
   Control* control(std::string_view name) const;
   const std::vector<Control*>& Controls() const { return controls_; }
 
-  // A message box over this window. text: carriage returns break the line.
+  // A message box over this window. text: carriage returns break the line; a box without a title bears
+  // the program's.
   MsgAnswer MsgBox(const std::string& text, MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None,
                    const std::string& title = "");
   // The window is the sink for engines that report to the user, and for the titles of their stages.

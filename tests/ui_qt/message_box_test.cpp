@@ -15,18 +15,24 @@ namespace {
 struct Seen {
   QStringList buttons;
   QString text;
+  QString title;
 };
 
-// Shows a box, reads it when it is up and presses Esc on it.
-MsgAnswer escapeFrom(MsgButtons buttons, Seen& seen) {
+// Reads the box that comes up next, and presses Esc on it.
+void escapeFromTheNextBox(Seen& seen) {
   QTimer::singleShot(0, [&seen] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) return;
     for (QAbstractButton* b : box->buttons()) seen.buttons << b->text();
     seen.text = box->text();
+    seen.title = box->windowTitle();
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(box, &esc);
   });
+}
+
+MsgAnswer escapeFrom(MsgButtons buttons, Seen& seen) {
+  escapeFromTheNextBox(seen);
   return showMessageBox(nullptr, "Birinci satır\rİkinci"_w, buttons, MsgIcon::Question, "BAŞLIK"_w);
 }
 
@@ -41,6 +47,12 @@ TEST_F(DesktopTest, MessageBoxesHaveTurkishButtonsAndEscapeAnswersNoOrCancel) {
   EXPECT_TRUE(retry.buttons.contains(u("Yeniden Dene")) && retry.buttons.contains(u("İptal")));
   EXPECT_EQ(ok.buttons, QStringList{u("Tamam")});
   EXPECT_EQ(yesNo.text, u("Birinci satır\nİkinci"));
+  // A window's box without a title of its own bears the program's.
+  Seen untitled;
+  session.app().forms().show("frmDesk");
+  escapeFromTheNextBox(untitled);
+  window().MsgBox("Bilgi");
+  EXPECT_EQ(untitled.title, u("KALVOR 952 Uyarlama 3.0"));
 }
 
 TEST(Desktop, WithoutADisplayTheProgramSaysSoAndStops) {
