@@ -91,6 +91,7 @@ TEST_F(ProductWindowsOnTheDesktop, TheWindowsTheMainWindowHandsOverToRender) {
        {"frmAnaliz", "frmDizgi", "frmIslemler", "frmServis", "frmTarih", "frmDoviz", "frmRServis"}) {
     session.app().run([name] { forms().show(name); });
     EXPECT_FALSE(render(name).isNull()) << name;
+    EXPECT_FALSE(session.widgetOf(session.app().forms().get(name))->windowIcon().isNull()) << name;
     session.app().run([name] {
       forms().show("frmStart");
       forms().unload(name);
