@@ -21,7 +21,7 @@ inline constexpr const char* kTransferWorkbook = "KLVR952.XLS";
 
 // The records of the tab (every record that is not deleted on "Tümü"), in record order, into a new
 // workbook whose sheet is named after the company; returns the workbook's file name. Throws
-// sheet::SheetError when the workbook cannot be made or written. Only whole records are read.
+// as sheet::NewWorkbook does when the workbook cannot be made or written. Only whole records are read.
 std::string exportProductWorkbook(const ProductFile& products, int tab);
 
 // The import workbook, read and checked before any file is touched.

@@ -24,8 +24,8 @@ std::int32_t definitionLineCount(std::string_view company, bool listMode);
 
 // Every whole line of the store, in record order, into a new workbook whose sheet is named after the
 // company, as far as the sheet has rows; returns the workbook's file name and whether lines were left out.
-// Throws sheet::SheetError when the workbook cannot be made or written, FileError when the store cannot
-// be read.
+// Throws as sheet::NewWorkbook does when the workbook cannot be made or written, FileError when the store
+// cannot be read.
 sheet::WrittenWorkbook exportDefinitionWorkbook(std::string_view company, bool listMode);
 
 // The import workbook, read and checked before any file is touched.

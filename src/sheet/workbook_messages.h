@@ -11,7 +11,8 @@
 
 namespace kv::sheet {
 
-// A new workbook could not be made or written (exclamation icon).
+// The workbook library cannot make or write a workbook at all, as the spreadsheet program that would not
+// start (exclamation icon); a file the system refuses is told as the program's other files are.
 UserMessage exportFailedMessage();
 // The import workbook could not be read (missing, damaged, or no workbook); nothing was changed
 // (exclamation icon).
@@ -41,8 +42,9 @@ struct WrittenWorkbook {
 };
 
 // Runs `write`, which makes a workbook, and tells the user how it went: the name when it was written
-// (then, once, that rows were left out when they were), exportFailedMessage when no workbook could be
-// made, the file's own message when a file could not be read. Returns whether the workbook was written.
+// (then, once, that rows were left out when they were), exportFailedMessage when the workbook library
+// failed, the file's own message when a file could not be read or written (the workbook named by the name
+// it was to take). Returns whether the workbook was written.
 bool exportAndTell(MessageSink& sink, const std::function<WrittenWorkbook()>& write);
 
 // When the import workbook was refused, beeps and tells why (importFailedMessage, importLayoutMessage,

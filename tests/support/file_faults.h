@@ -63,4 +63,18 @@ class FailWindow : public FileFaults {
   int failures_ = 0;
 };
 
+// While it lives, every write that reaches `limit` bytes into a file fails (EFBIG), as on a full disk,
+// whatever writes it: the file layer or a library.
+class WriteLimit {
+ public:
+  explicit WriteLimit(std::uint64_t limit);
+  ~WriteLimit();
+  WriteLimit(const WriteLimit&) = delete;
+  WriteLimit& operator=(const WriteLimit&) = delete;
+
+ private:
+  std::uint64_t old_;
+  void (*oldHandler_)(int);
+};
+
 }  // namespace kv::testing
