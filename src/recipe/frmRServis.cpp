@@ -5,6 +5,7 @@
 #include "files/files.h"
 #include "recipe/definition_workbook.h"
 #include "recipe/recipe_files.h"
+#include "recipe/recipe_titles.h"
 #include "records/kalvor3.h"
 #include "records/recipe_record.h"
 #include "sheet/workbook_messages.h"
@@ -207,7 +208,8 @@ void frmRServis::ImportDefinitionsFromExcel() {
   }
 
   BusyPointer busy(*this);
-  const DefinitionWorkbook book = readDefinitionWorkbook(kImportWorkbook);
+  DefinitionImportTitles titles(*this);
+  const DefinitionWorkbook book = readDefinitionWorkbook(titles, kImportWorkbook);
   if (book.problem != sheet::ImportProblem::None) {
     busy.restore();
     sheet::tellImportProblem(*this, book.problem, kImportWorkbook, book.readerPlaces);
