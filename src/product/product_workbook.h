@@ -35,9 +35,9 @@ struct ProductWorkbook {
 };
 
 // Reads the workbook `name` of the working folder into records, row by row until the end test of its
-// form. The short form's records are dated today and get a random number each (the random source seeded
-// once, here).
-ProductWorkbook readProductWorkbook(std::string_view name = kTransferWorkbook);
+// form; `report` hears every record taken. The short form's records are dated today and get a random
+// number each (the random source seeded once, here).
+ProductWorkbook readProductWorkbook(sheet::ImportReport& report, std::string_view name = kTransferWorkbook);
 
 // Replaces the company's ".DAT" and ".ABC" by the records through the product file replacement (the old
 // files kept as "952KLVR.DAT" and "952KLVR.ABC"), every record linked into the code chain as one-by-one

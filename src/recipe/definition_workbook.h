@@ -35,13 +35,8 @@ struct DefinitionWorkbook {
   std::string readerPlaces;  // NoReader: where the reader was looked for
   std::vector<RecipeRecord> lines;  // rows 2, 3, ... up to the first whose column 1 holds no number above 0
 };
-// What the reading tells while it takes the workbook's rows as lines: each line taken, counted from 1.
-class DefinitionImportReport {
- public:
-  virtual ~DefinitionImportReport() = default;
-  virtual void lineRead(std::int32_t lines) { (void)lines; }
-};
-DefinitionWorkbook readDefinitionWorkbook(DefinitionImportReport& report, std::string_view name = "KLVR952.XLS");
+// `report` hears every line taken.
+DefinitionWorkbook readDefinitionWorkbook(sheet::ImportReport& report, std::string_view name = "KLVR952.XLS");
 
 // Replaces the store by the lines, the old one kept as "952KLVR.REC" or "952KLVR.LTD" (a store that did
 // not exist leaves an older backup as it was). The store must not be open. Returns the failure; the store

@@ -5,7 +5,6 @@
 #include "files/files.h"
 #include "recipe/definition_workbook.h"
 #include "recipe/recipe_files.h"
-#include "recipe/recipe_titles.h"
 #include "records/kalvor3.h"
 #include "records/recipe_record.h"
 #include "sheet/workbook_messages.h"
@@ -208,7 +207,7 @@ void frmRServis::ImportDefinitionsFromExcel() {
   }
 
   BusyPointer busy(*this);
-  DefinitionImportTitles titles(*this);
+  sheet::ImportTitles titles(*this);
   const DefinitionWorkbook book = readDefinitionWorkbook(titles, kImportWorkbook);
   if (book.problem != sheet::ImportProblem::None) {
     busy.restore();

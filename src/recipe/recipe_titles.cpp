@@ -86,10 +86,6 @@ void RebuildTitles::finished() {
 
 void RebuildTitles::ended() { title_.progress(kBetaTitle); }
 
-// ---- Definition import ----
-
-void DefinitionImportTitles::lineRead(std::int32_t lines) { title_.progress(" KAYIT :" + recordNumberText(lines)); }
-
 // ---- Full refresh ----
 
 std::string costRefreshTitle(std::int16_t record) {

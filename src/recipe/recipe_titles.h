@@ -9,7 +9,6 @@
 
 #include "base/messages.h"
 #include "recipe/definition_rebuild.h"
-#include "recipe/definition_workbook.h"
 #include "recipe/level_build.h"
 #include "recipe/recipe_files.h"
 #include "recipe/total_consumption.h"
@@ -91,16 +90,6 @@ class RebuildTitles : public RebuildReport {
   ProgressSink& title_;
   bool recipes_;
   std::string company_;
-};
-
-// The definition import's title: the lines read so far.
-class DefinitionImportTitles : public DefinitionImportReport {
- public:
-  explicit DefinitionImportTitles(ProgressSink& title) : title_(title) {}
-  void lineRead(std::int32_t lines) override;
-
- private:
-  ProgressSink& title_;
 };
 
 // The full refresh's title as it comes to product `record`.

@@ -222,6 +222,14 @@ struct ImportSheet {
 ImportSheet readImportSheet(std::string_view name, const SheetRange& range,
                             const std::function<bool(const Sheet&)>& laidOut);
 
+// What an import tells while it takes the rows of the sheet it read as records: each record taken,
+// counted from 1.
+class ImportReport {
+ public:
+  virtual ~ImportReport() = default;
+  virtual void recordRead(std::int32_t records) { (void)records; }
+};
+
 // For the readers: a UTF-8 text as Windows-1254, a character that has no byte there as "?".
 std::string cp1254FromUtf8Lossy(std::string_view utf8);
 

@@ -1,5 +1,6 @@
-// What the windows tell the user about workbooks: the spreadsheet program's messages of the original
-// stand for this layer failing to make or to read a workbook.
+// What the windows tell the user about workbooks, and the title an import shows while it runs: the
+// spreadsheet program's messages of the original stand for this layer failing to make or to read a
+// workbook.
 #pragma once
 
 #include <functional>
@@ -46,6 +47,16 @@ struct WrittenWorkbook {
 // failed, the file's own message when a file could not be read or written (the workbook named by the name
 // it was to take). Returns whether the workbook was written.
 bool exportAndTell(MessageSink& sink, const std::function<WrittenWorkbook()>& write);
+
+// An import's title while it takes the rows: " KAYIT :" and the record taken last (" KAYIT : 12").
+class ImportTitles : public ImportReport {
+ public:
+  explicit ImportTitles(ProgressSink& title) : title_(title) {}
+  void recordRead(std::int32_t records) override;
+
+ private:
+  ProgressSink& title_;
+};
 
 // When the import workbook was refused, beeps and tells why (importFailedMessage, importLayoutMessage,
 // importOldVersionMessage, importPasswordMessage or readerMissingMessage naming `readerPlaces`); returns

@@ -19,7 +19,7 @@ namespace {
 using kv::testing::TempFolder;
 
 DefinitionWorkbook readDefinitionWorkbook() {
-  DefinitionImportReport unheard;
+  sheet::ImportReport unheard;
   return kv::readDefinitionWorkbook(unheard);
 }
 
