@@ -24,6 +24,9 @@ namespace {
 // The grid and the button, in twips; the grid's width is that of the kind.
 constexpr int kGridLeft = 200, kGridTop = 240, kGridHeight = 7530;
 constexpr int kButtonWidth = 1935, kButtonHeight = 375;
+// The room the grid's border and its vertical scroll bar take beside its columns, and what the fit rule
+// keeps back on the right.
+constexpr int kGridEdges = 360;
 
 struct Column {
   const char* heading;  // UTF-8
@@ -79,8 +82,11 @@ std::array<std::string, 4> cellsOf(ListKind kind, const ProductRecord& rec) {
   return {code, name, "", unit};
 }
 
-// The width of a column whose texts take `text` pixels: they and the cell's margins.
-int cellWidth(double text) { return static_cast<int>(std::ceil(text)) + 2 * FlexGrid::kCellMargin; }
+// The width of a column whose texts take `text` pixels: they and the room beside them, `extra` pixels or
+// at least the cell's margins.
+int cellWidth(double text, double extra = 0) {
+  return static_cast<int>(std::ceil(text + std::max<double>(extra, 2 * FlexGrid::kCellMargin)));
+}
 
 }  // namespace
 
@@ -113,13 +119,16 @@ void frmListe::Form_Load() {
   }
   Kind = listKindOf(KALVOR3.List.ListKind);
   const bool codeList = Kind == ListKind::Code;
-  const int gridWidth = codeList ? 11510 : 9610;
   if (codeList) MSFlexGrid1.FontSize = 8;
+  FillGrid();
+  // The kind's grid, wider where its columns take more (the widest code), so that every column shows.
+  int columns = 0;
+  for (int c = 0; c < MSFlexGrid1.Cols(); ++c) columns += MSFlexGrid1.ColWidth(c);
+  const int gridWidth = std::max(codeList ? 11510 : 9610, columns * kTwipsPerPixel + kGridEdges);
   const int width = gridWidth + 2 * kGridLeft, height = kGridHeight + 3 * kGridTop + kButtonHeight;
   moveTwips(*this, 0, 0, width, height);
   moveTwips(MSFlexGrid1, kGridLeft, kGridTop, gridWidth, kGridHeight);
   moveTwips(cmdExcel, width - kGridLeft - kButtonWidth, kGridHeight + 2 * kGridTop, kButtonWidth, kButtonHeight);
-  FillGrid();
   centreOnScreen(*this);
 }
 
@@ -137,8 +146,9 @@ void frmListe::Form_Resize() {
 
 // Headings, widths and alignments of the kind, then one row per list record carrying its list position.
 // A record that cannot be read leaves its row empty and the fill goes on. A column is as wide as the
-// text it is made for, in the window's font, and the cell's margins; the code column also takes the
-// widest code of the list, so that two codes that differ only at their ends never look alike.
+// text it is made for, in the window's font, and the room the kind gives beside it, at least the cell's
+// margins; the code column also takes the widest code of the list, so that two codes that differ only at
+// their ends never look alike.
 void frmListe::FillGrid() {
   const ListKind kind = Kind;
   const GridKind& g = gridKindOf(kind);
@@ -147,7 +157,7 @@ void frmListe::FillGrid() {
   for (int c = 0; c < 5; ++c) {
     const Column& col = g.columns[static_cast<std::size_t>(c)];
     MSFlexGrid1.TextMatrix(0, c) = w(col.heading);
-    MSFlexGrid1.ColWidth(c) = cellWidth(TextWidth(w(col.sample)) + twipsToPixels(col.extra));
+    MSFlexGrid1.ColWidth(c) = cellWidth(TextWidth(w(col.sample)), col.extra / static_cast<double>(kTwipsPerPixel));
     MSFlexGrid1.ColAlignment(c) = col.alignment;
   }
   Beep();
