@@ -162,20 +162,23 @@ void frmListe::FillGrid() {
   }
   Beep();
   MSFlexGrid1.Rows = std::max<int>(2, ListRecordCount + 1);
-  double widestCode = 0;
+  // Only a code that might be wider than the column is measured: no character is wider than a line is high.
+  double widestCode = MSFlexGrid1.ColWidth(1) - 2 * FlexGrid::kCellMargin;
+  const double widestCharacter = MSFlexGrid1.textHeight();
   for (ListRecordIndex = 1; ListRecordIndex <= ListRecordCount && ListRecordIndex > 0; ++ListRecordIndex) {
     MSFlexGrid1.RowData(GridRow) = ListRecordIndex;
     MSFlexGrid1.TextMatrix(GridRow, 0) = std::to_string(ListRecordIndex);
     try {
       const std::array<std::string, 4> cells = cellsOf(kind, ListFile.get<ProductRecord>(ListRecordIndex));
       for (int c = 1; c < 5; ++c) MSFlexGrid1.TextMatrix(GridRow, c) = cells[static_cast<std::size_t>(c - 1)];
-      widestCode = std::max(widestCode, MSFlexGrid1.textWidth(cells[0]));
+      if (static_cast<double>(cells[0].size()) * widestCharacter > widestCode)
+        widestCode = std::max(widestCode, MSFlexGrid1.textWidth(cells[0]));
     } catch (const FileError&) {
     }
     ++GridRow;
     if (ListRecordIndex == kMaxRecords16) break;
   }
-  MSFlexGrid1.ColWidth(1) = std::max<int>(MSFlexGrid1.ColWidth(1), cellWidth(widestCode));
+  MSFlexGrid1.ColWidth(1) = cellWidth(widestCode);
   MSFlexGrid1.Refresh();
 }
 

@@ -78,6 +78,8 @@ Font Control::font() const {
 
 double Control::textWidth(std::string_view text) const { return backend().textWidth(font(), text); }
 
+double Control::textHeight() const { return backend().textHeight(font()); }
+
 void Control::setFontName(const std::string& v) {
   fontName_ = v;
   form_.fontChanged(this);

@@ -74,8 +74,9 @@ class Control : public Placement {
   // The font the control is drawn in: what it sets of its own, the rest its container's (the frame's, or
   // the window's), as it stands.
   Font font() const;
-  // The width of a text (Windows-1254) in the control's font, in pixels.
+  // The width of a text (Windows-1254) and the height of a line in the control's font, in pixels.
   double textWidth(std::string_view text) const;
+  double textHeight() const;
 
   // Moves the focus here (nothing when the control cannot take it: disabled, invisible, or a kind that
   // never takes it).
