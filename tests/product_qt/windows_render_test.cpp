@@ -16,7 +16,6 @@
 #include "recipe/windows.h"
 #include "records/kalvor3.h"
 #include "support/company.h"
-#include "ui/qt/desktop_backend.h"
 #include "ui/qt/key_map.h"
 
 namespace kv::ui::desktop::testing {
@@ -111,35 +110,27 @@ TEST_F(ProductWindowsOnTheDesktop, TextsFitTheRoomTheWindowsGiveThem) {
     c.add("ÜRÜN-POMPA-01", "Pompa", 1);
   }
   KALVOR3.CompanyName = "KLVR952";
-  registerForm("frmProbe", [] { return std::make_unique<Form>(); });
-  const auto leave = [this](const char* name) {
-    session.app().run([name] {
-      forms().show("frmProbe");
-      forms().unload(name);
-    });
-  };
+  registerForm("frmProbe", [] { return std::make_unique<Form>(); });  // shown while the grid goes
   for (std::int16_t kind = 1; kind <= 4; ++kind) {
-    std::filesystem::copy_file(folder.path() / "KLVR952.DAT", folder.path() / "KLVR952.LST",
-                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(folder.path() / "KLVR952.DAT", folder.path() / "KLVR952.LST");
     KALVOR3.List.ListKind = kind;
     session.app().run([] { forms().show("frmListe"); });
-    session.backend().flush();
     const auto& grid = static_cast<FlexGrid&>(*session.app().forms().get("frmListe").control("MSFlexGrid1"));
     const QFontMetricsF drawn(session.widgetOf(grid)->font());
     for (int r = 0; r < grid.Rows(); ++r)
       for (int c = 0; c < grid.Cols(); ++c)
         EXPECT_LE(drawn.horizontalAdvance(toQString(grid.TextMatrix(r, c))) + 2 * FlexGrid::kCellMargin, grid.ColWidth(c))
             << "kind " << kind << ", cell " << r << "," << c;
-    leave("frmListe");
+    session.app().run([] {
+      forms().show("frmProbe");
+      forms().unload("frmListe");
+    });
   }
   KALVOR3.Job.ActiveRecordNumber = 3;
   session.app().run([] { forms().show("frmRecete"); });
-  session.backend().flush();
   auto* header = qobject_cast<QLabel*>(session.widgetOf(*session.app().forms().get("frmRecete").control("LblAnaKod")));
   ASSERT_EQ(header->text(), QStringLiteral("ÜRÜN-POMPA-01"));
   EXPECT_LE(QFontMetricsF(header->font()).horizontalAdvance(header->text()), header->contentsRect().width());
-  leave("frmRecete");
-  closeAllFiles();
 }
 
 }  // namespace

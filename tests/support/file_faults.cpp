@@ -1,8 +1,5 @@
 #include "support/file_faults.h"
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <utility>
 
 #include "base/text.h"
@@ -39,22 +36,6 @@ std::optional<FileFault> FailWindow::fail(FileOp, std::string_view, std::int32_t
   if (calls_ < first_ || calls_ > last_) return std::nullopt;
   ++failures_;
   return fault_;
-}
-
-WriteLimit::WriteLimit(std::uint64_t limit) : oldHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
-  rlimit l{};
-  getrlimit(RLIMIT_FSIZE, &l);
-  old_ = l.rlim_cur;
-  l.rlim_cur = limit;
-  setrlimit(RLIMIT_FSIZE, &l);
-}
-
-WriteLimit::~WriteLimit() {
-  rlimit l{};
-  getrlimit(RLIMIT_FSIZE, &l);
-  l.rlim_cur = old_;
-  setrlimit(RLIMIT_FSIZE, &l);
-  std::signal(SIGXFSZ, oldHandler_);
 }
 
 }  // namespace kv::testing

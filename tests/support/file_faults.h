@@ -5,6 +5,9 @@
 //   FailOn full(FileOp::Write, "KLVR952.DAT", inCall(ENOSPC, 100));  // each write stops after 100 bytes
 #pragma once
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -67,13 +70,19 @@ class FailWindow : public FileFaults {
 // whatever writes it: the file layer or a library.
 class WriteLimit {
  public:
-  explicit WriteLimit(std::uint64_t limit);
-  ~WriteLimit();
-  WriteLimit(const WriteLimit&) = delete;
-  WriteLimit& operator=(const WriteLimit&) = delete;
+  explicit WriteLimit(rlim_t limit) : oldHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit l = old_;
+    l.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &l);
+  }
+  ~WriteLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
 
  private:
-  std::uint64_t old_;
+  rlimit old_{};
   void (*oldHandler_)(int);
 };
 

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdlib>
+#include <functional>
 
 #include "desktop_test.h"
 
@@ -18,8 +19,8 @@ struct Seen {
   QString title;
 };
 
-// Reads the box that comes up next, and presses Esc on it.
-void escapeFromTheNextBox(Seen& seen) {
+// Shows a box (by `show` when given), reads it when it is up and presses Esc on it.
+MsgAnswer escapeFrom(MsgButtons buttons, Seen& seen, const std::function<MsgAnswer()>& show = {}) {
   QTimer::singleShot(0, [&seen] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) return;
@@ -29,11 +30,7 @@ void escapeFromTheNextBox(Seen& seen) {
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(box, &esc);
   });
-}
-
-MsgAnswer escapeFrom(MsgButtons buttons, Seen& seen) {
-  escapeFromTheNextBox(seen);
-  return showMessageBox(nullptr, "Birinci satır\rİkinci"_w, buttons, MsgIcon::Question, "BAŞLIK"_w);
+  return show ? show() : showMessageBox(nullptr, "Birinci satır\rİkinci"_w, buttons, MsgIcon::Question, "BAŞLIK"_w);
 }
 
 TEST_F(DesktopTest, MessageBoxesHaveTurkishButtonsAndEscapeAnswersNoOrCancel) {
@@ -47,12 +44,9 @@ TEST_F(DesktopTest, MessageBoxesHaveTurkishButtonsAndEscapeAnswersNoOrCancel) {
   EXPECT_TRUE(retry.buttons.contains(u("Yeniden Dene")) && retry.buttons.contains(u("İptal")));
   EXPECT_EQ(ok.buttons, QStringList{u("Tamam")});
   EXPECT_EQ(yesNo.text, u("Birinci satır\nİkinci"));
-  // A window's box without a title of its own bears the program's.
-  Seen untitled;
-  session.app().forms().show("frmDesk");
-  escapeFromTheNextBox(untitled);
-  window().MsgBox("Bilgi");
-  EXPECT_EQ(untitled.title, u("KALVOR 952 Uyarlama 3.0"));
+  session.app().forms().show("frmDesk");  // a window's box without a title of its own bears the program's
+  escapeFrom(MsgButtons::Ok, ok, [this] { return window().MsgBox("Bilgi"); });
+  EXPECT_EQ(ok.title, u("KALVOR 952 Uyarlama 3.0"));
 }
 
 TEST(Desktop, WithoutADisplayTheProgramSaysSoAndStops) {
