@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class FolderFault { None, Missing, NotAFolder, Unreadable, NotMade };
+enum class FolderFault { None, Missing, DanglingLink, NotAFolder, Unreadable, NotMade };
 
 struct FolderCheck {
   FolderFault fault = FolderFault::None;
@@ -35,23 +35,40 @@ FolderCheck checkFolder(const fs::path& folder, bool make) {
   if (::stat(folder.c_str(), &st) != 0) {
     const int error = errno;
     if (error != ENOENT && error != ENOTDIR) return {FolderFault::Unreadable, error};
-    if (!make) return {FolderFault::Missing, error};
-    if (::mkdir(folder.c_str(), 0777) != 0) return {FolderFault::NotMade, errno};
-    return {};
+    if (make && ::mkdir(folder.c_str(), 0777) == 0) return {};
+    if (make && errno != EEXIST) return {FolderFault::NotMade, errno};
+    // Looked at again: a folder that a second program, started at the same moment, made meanwhile is
+    // taken; a link to nothing (a share that is not mounted) is told with where it leads, and nothing is
+    // made behind it.
+    if (::stat(folder.c_str(), &st) != 0) {
+      std::error_code ec;
+      return {fs::is_symlink(fs::symlink_status(folder, ec)) ? FolderFault::DanglingLink : FolderFault::Missing, error};
+    }
   }
   if (!S_ISDIR(st.st_mode)) return {FolderFault::NotAFolder, 0};
   if (::access(folder.c_str(), R_OK | X_OK) != 0) return {FolderFault::Unreadable, errno};
   return {};
 }
 
-std::string faultText(const FolderCheck& check, const fs::path& folder) {
+// A path in quotes, as the messages name it.
+std::string quoted(const fs::path& path) {
   std::string name(1, '"');
-  name += fromUtf8(folder.string()).value_or(folder.string());
+  name += fromUtf8(path.string()).value_or(path.string());
   name += '"';
+  return name;
+}
+
+std::string faultText(const FolderCheck& check, const fs::path& folder) {
+  const std::string name = quoted(folder);
   std::string text;
   switch (check.fault) {
     case FolderFault::None: return "";
     case FolderFault::Missing: return name + " klasörü bulunamadı!..."_w;
+    case FolderFault::DanglingLink: {
+      std::error_code ec;
+      const fs::path leadsTo = (folder.parent_path() / fs::read_symlink(folder, ec)).lexically_normal();
+      return name + " klasörü bulunamadı!...  (Bağlantının gösterdiği "_w + quoted(leadsTo) + " yok)";
+    }
     case FolderFault::NotAFolder: return name + " bir klasör değil!..."_w;
     case FolderFault::Unreadable: text = name + " klasörü okunamadı!..."_w; break;
     case FolderFault::NotMade: text = name + " klasörü oluşturulamadı!..."_w; break;

@@ -1,10 +1,12 @@
 #include "files/command_recovery.h"
 
+#include <cerrno>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "files/company_lock.h"
+#include "files/file_access.h"
 #include "files/files.h"
 #include "files/files_internal.h"
 #include "files/side_files.h"
@@ -32,8 +34,21 @@ bool there(const std::string& name) { return resolve(name, FileOp::Read).exists;
 // its content: the command that found it refuses, and the company waits for its next opening, when the
 // program holds none of its files.
 [[noreturn]] void refuseUnderOpenFile(const std::string& company, const std::string& name, FileOp op) {
-  leaveUnfinished(company);
+  leaveUnfinished(company, op == FileOp::Rename ? LeftAs::Completed : LeftAs::PutBack);
   throw FileError(FileError::Kind::Unfinished, op, name, 0, "a side file to apply onto a file the program holds open");
+}
+
+// In a folder whose sticky bit keeps each user's files theirs, what a side file would do to another user's
+// files only that user's program may do: refused before anything changes, naming the user whose command it
+// was (the side file's owner). `writes`: the files it writes into, else those it renames or removes.
+void checkMayDo(const std::string& sideFile, const std::vector<std::string>& names, bool writes) {
+  for (const std::string& name : names) {
+    const Resolved r = resolve(name, FileOp::Rename);
+    if (!r.exists || (writes ? mayWrite(r.path) : mayReplace(r.path))) continue;
+    const Resolved side = resolve(sideFile, FileOp::Read);
+    throw FileError(FileError::Kind::OtherUsersCommand, writes ? FileOp::Write : FileOp::Rename, side.name, EPERM,
+                    "another user's command, on files that only that user may change", {}, ownerOf(side.path));
+  }
 }
 
 // The company's own side files only; its lock is held. `filesHeld`: the program may hold the company's files
@@ -57,7 +72,7 @@ InterruptedCommand recover(const std::string& company, bool filesHeld) {
       case sf::SideState::Incomplete:  // no rename was made; the journal, if any, puts the rest back
         if (intent.whole && !sf::intentFinds(intent.steps, company, sf::IntentFinds::Sources))
           return refuse(intentName, O::Damaged);
-        removeIfThere(intentName);
+        sf::removeSideFile(intentName);
         result.outcome = O::PutBack;
         break;
       case sf::SideState::Ready: {  // the writes in place were made before it: the journal is not needed
@@ -68,11 +83,18 @@ InterruptedCommand recover(const std::string& company, bool filesHeld) {
           for (const sf::IntentStep& step : *left)
             for (const std::string* name : {&step.from, &step.to})
               if (!name->empty() && fileIsOpen(*name)) refuseUnderOpenFile(company, *name, FileOp::Rename);
+        std::vector<std::string> moved;
+        for (const sf::IntentStep& step : *left) {
+          moved.push_back(step.from);
+          if (!step.to.empty() && !isBackupFile(step.to)) moved.push_back(step.to);
+        }
+        checkMayDo(intentName, moved, false);
+        checkMayDo(intentName, {intentName, journalName}, true);  // to be removed, or emptied where they cannot
         sf::applyIntent(*left, company);
         // As at run time: the journal's removal reaches the disk before the intent's.
-        removeIfThere(journalName);
+        sf::removeSideFile(journalName);
         syncFolder(company);
-        removeIfThere(intentName);
+        sf::removeSideFile(intentName);
         syncFolder(company);
         result.outcome = O::Completed;
         journalDecides = false;
@@ -87,17 +109,25 @@ InterruptedCommand recover(const std::string& company, bool filesHeld) {
       case sf::SideState::Incomplete:  // cut short before the first write in place
         if (journal.whole && !sf::journalFinds(journal.files, company, sf::JournalFinds::Old))
           return refuse(journalName, O::Damaged);
-        removeIfThere(journalName);
+        sf::removeSideFile(journalName);
         syncFolder(company);
         break;
       case sf::SideState::Ready:
         if (!sf::journalFinds(journal.files, company, sf::JournalFinds::OldOrNew))
           return refuse(journalName, O::Foreign);
-        if (filesHeld)
-          for (const sf::JournalFile& f : journal.files)
-            if (fileIsOpen(f.name)) refuseUnderOpenFile(company, f.name, FileOp::Write);
-        sf::rollBack(journal.files, company);
-        removeIfThere(journalName);
+        // One whose files hold what it would put back (its command never wrote in place, or was rolled back
+        // already) changes nothing, also under a file the program holds open: it only goes.
+        if (!sf::journalFinds(journal.files, company, sf::JournalFinds::Old)) {
+          if (filesHeld)
+            for (const sf::JournalFile& f : journal.files)
+              if (fileIsOpen(f.name)) refuseUnderOpenFile(company, f.name, FileOp::Write);
+          std::vector<std::string> written{journalName}, made;
+          for (const sf::JournalFile& f : journal.files) (f.made() ? made : written).push_back(f.name);
+          checkMayDo(journalName, written, true);
+          checkMayDo(journalName, made, false);
+          sf::rollBack(journal.files, company);
+        }
+        sf::removeSideFile(journalName);
         syncFolder(company);
         break;
       case sf::SideState::Damaged: return refuse(journalName, O::Damaged);
@@ -125,7 +155,14 @@ void files_internal::recoverUnderTheSession(const std::string& company) {
 InterruptedCommand recoverInterruptedCommand(std::string_view company) {
   const std::string name(company);
   const CompanyLock lock = CompanyLock::forRecovery(name);
+  const std::optional<LeftAs> left = leftUnfinished(name);
   InterruptedCommand result = recover(name, false);
+  // A company this program left for this opening: where no side file decides, what it knew when it left
+  // the company is what the files hold, and it is told all the same.
+  if (result.outcome == InterruptedCommand::Outcome::None && left)
+    result.outcome = *left == LeftAs::Completed || *left == LeftAs::EitherOrKept
+                         ? InterruptedCommand::Outcome::Completed
+                         : InterruptedCommand::Outcome::PutBack;
   if (result.outcome != InterruptedCommand::Outcome::Damaged && result.outcome != InterruptedCommand::Outcome::Foreign)
     removeTemporaries(name);
   // What waited for this opening is done, or kept aside.

@@ -1,14 +1,15 @@
 #include "files/company_lock.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <map>
-#include <set>
 #include <thread>
 
 #include "base/text.h"
@@ -31,7 +32,7 @@ struct Held {
 
 struct Locks {
   std::map<std::string, Held> held;               // by the lock file's path
-  std::set<std::string> unfinished;  // the companies left for the next opening, by lock path
+  std::map<std::string, LeftAs> unfinished;  // the companies left for the next opening, by lock path
   CompanyLock session;
   std::string sessionCompany;
 };
@@ -114,6 +115,40 @@ int lockCall(int fd, int command, int classic, struct flock& lock) {
   return done == 0 ? 0 : errno;
 }
 
+// Earlier builds of the program locked with flock, which on a local disk does not meet the lock above: a
+// desk still on such a build and a desk on this one would both take the company. So this one takes a flock
+// on the same descriptor too, wherever the file system keeps flock locks itself; a network file system
+// passes them to its server as the same kind of lock as the one above (or not at all), so there the one
+// lock is enough.
+bool flockIsLocal(int fd) {
+  struct statfs fs {};
+  if (::fstatfs(fd, &fs) != 0) return true;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x6969:      // NFS
+    case 0x517B:      // SMB
+    case 0xFF534D42:  // CIFS
+    case 0xFE534D42:  // SMB2
+    case 0x73757245:  // Coda
+    case 0x5346414F:  // AFS
+    case 0x00C36400:  // Ceph
+    case 0x01021997:  // 9P
+    case 0x01161970:  // GFS2
+    case 0x7461636F:  // OCFS2
+      return false;
+    default:
+      return true;
+  }
+}
+
+// Takes the flock where it is local; returns 0, or the errno (EAGAIN: another program holds it).
+int flockCall(int fd) {
+  if (!flockIsLocal(fd)) return 0;
+  const int done = ::flock(fd, LOCK_EX | LOCK_NB);
+  if (done == 0) return 0;
+  if (errno == EWOULDBLOCK) return EAGAIN;
+  return errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL ? 0 : errno;
+}
+
 struct Taken {
   int fd = kNoLock;
   bool byAnother = false;  // another program holds the lock
@@ -132,13 +167,15 @@ Taken takeLock(const std::string& path, const std::string& lockName) {
     if (!f.readOnly) {
       error = lockCall(f.fd, F_OFD_SETLK, F_SETLK, lock);
       if (error == EACCES) error = EAGAIN;  // how the classic lock may say that another holds it
+      if (error == 0) error = flockCall(f.fd);
     } else {
       // A write lock needs a descriptor open for writing: this user can only ask whether another program
       // holds it. When none does, a read-only file system, where no program writes, goes without the
       // lock; elsewhere the company is refused (the file is to be removed, or made writable by all): a
       // lock file this program does not hold is never removed.
       error = lockCall(f.fd, F_OFD_GETLK, F_GETLK, lock);
-      if (error == 0) error = lock.l_type != F_UNLCK ? EAGAIN : f.readOnly;
+      if (error == 0) error = lock.l_type != F_UNLCK ? EAGAIN : flockCall(f.fd);
+      if (error == 0) error = f.readOnly;
     }
     if (error == 0) {
       if (sameFile(f.fd, path)) return {f.fd, false};
@@ -146,7 +183,8 @@ Taken takeLock(const std::string& path, const std::string& lockName) {
       continue;
     }
     const bool held = error == EAGAIN;
-    // A file this call made goes again, unless another program has taken it meanwhile.
+    // A file this call made goes again, unless another program has taken it meanwhile: only a program that
+    // holds both locks removes a lock file.
     if (f.made && !held && sameFile(f.fd, path)) ::unlink(path.c_str());
     ::close(f.fd);
     if (held) return {kNoLock, true};
@@ -156,6 +194,8 @@ Taken takeLock(const std::string& path, const std::string& lockName) {
   return {kNoLock, true};  // the lock keeps changing hands
 }
 
+// Only a program that holds every lock the file system takes removes the lock file, which it does while it
+// still holds them.
 void letGo(const std::string& path, int fd) {
   if (fd == kNoLock) return;
   if (sameFile(fd, path)) ::unlink(path.c_str());
@@ -240,11 +280,19 @@ void leaveSession() {
 
 std::string sessionCompany() { return locks().sessionCompany; }
 
-void leaveUnfinished(std::string_view company) { locks().unfinished.insert(keyOf(company)); }
+// Left again before the opening (a command of the session that finds what another left), it is what the
+// opening will make of it now.
+void leaveUnfinished(std::string_view company, LeftAs left) { locks().unfinished[keyOf(company)] = left; }
 
 void unfinishedCompleted(std::string_view company) { locks().unfinished.erase(keyOf(company)); }
 
 bool isUnfinished(std::string_view company) { return locks().unfinished.count(keyOf(company)) != 0; }
+
+std::optional<LeftAs> leftUnfinished(std::string_view company) {
+  const auto it = locks().unfinished.find(keyOf(company));
+  if (it == locks().unfinished.end()) return std::nullopt;
+  return it->second;
+}
 
 BackupsHold::BackupsHold() : path_(keyOf(kBackups)) {
   const std::string name = lockFileName(kBackups);

@@ -22,6 +22,7 @@
 // the recovery has completed the command (see recoverInterruptedCommand, command_recovery.h).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -85,11 +86,17 @@ class BackupsHold {
   int fd_ = -1;
 };
 
+// What the next opening of a company left unfinished makes of its files, as the program knew it when it left
+// the company: the command completed there, or put back, or either, as the opening finds the side files (and
+// where it finds none, the command's work stayed, or never reached the files).
+enum class LeftAs { Completed, PutBack, EitherOrKept, EitherOrPutBack };
 // A command of the company is left for the next opening: its files are refused until then.
-void leaveUnfinished(std::string_view company);
+void leaveUnfinished(std::string_view company, LeftAs left);
 // The recovery has completed the company's command.
 void unfinishedCompleted(std::string_view company);
 // A command of the company, in the working folder, waits for its next opening.
 bool isUnfinished(std::string_view company);
+// How it was left; nothing when no command of it waits.
+std::optional<LeftAs> leftUnfinished(std::string_view company);
 
 }  // namespace kv

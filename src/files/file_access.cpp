@@ -1,23 +1,25 @@
 #include "files/file_access.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
+#include <vector>
 
-#include "files/files.h"
-#include "files/files_internal.h"
+#include "base/text.h"
+#include "files/file_error.h"
+#include "files/working_folder.h"
 
 namespace kv::files_internal {
 
 void shareAsTheFolder(int fd) {
-  struct stat folder {}, file {};
-  if (::stat(workingFolder().c_str(), &folder) != 0 || ::fstat(fd, &file) != 0) return;
-  mode_t shared = 0;
-  if (folder.st_mode & S_IWGRP) shared |= S_IRGRP | S_IWGRP;
-  if (folder.st_mode & S_IWOTH) shared |= S_IROTH | S_IWOTH;
-  if ((file.st_mode & shared) != shared) (void)::fchmod(fd, (file.st_mode | shared) & 0777);
+  struct stat file {};
+  if (::fstat(fd, &file) != 0) return;
+  const mode_t mode = newFileMode(file.st_mode);
+  if (mode != (file.st_mode & 0777)) (void)::fchmod(fd, mode);
 }
 
 void takeModeOf(int fd, mode_t mode, gid_t group) {
@@ -26,25 +28,41 @@ void takeModeOf(int fd, mode_t mode, gid_t group) {
   (void)::fchmod(fd, mode & 0777);
 }
 
-void takeModeOf(std::string_view fresh, std::string_view replaced) {
-  const Resolved from = resolve(replaced), to = resolve(fresh);
+void takeModeOf(const std::filesystem::path& fresh, const std::filesystem::path& replaced) {
   struct stat old {};
-  if (!from.exists || !to.exists || ::stat(from.path.c_str(), &old) != 0) return;
-  FdGuard fd{::open(to.path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
+  if (::stat(replaced.c_str(), &old) != 0) return;
+  const int fd = ::open(fresh.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   struct stat now {};
-  if (fd.fd < 0 || ::fstat(fd.fd, &now) != 0) return;
-  if ((now.st_mode & 0777) != (old.st_mode & 0777) || now.st_gid != old.st_gid)
-    takeModeOf(fd.fd, old.st_mode, old.st_gid);
+  if (fd >= 0 && ::fstat(fd, &now) == 0 && ((now.st_mode & 0777) != (old.st_mode & 0777) || now.st_gid != old.st_gid))
+    takeModeOf(fd, old.st_mode, old.st_gid);
+  if (fd >= 0) ::close(fd);
 }
 
-void checkMayReplace(std::string_view name) {
+bool mayReplace(const std::filesystem::path& path) {
   const uid_t me = ::geteuid();
   struct stat folder {}, file {};
-  if (me == 0 || ::stat(workingFolder().c_str(), &folder) != 0 || !(folder.st_mode & S_ISVTX)) return;
-  const Resolved r = resolve(name, FileOp::Rename);
-  if (!r.exists || ::lstat(r.path.c_str(), &file) != 0 || file.st_uid == me || folder.st_uid == me) return;
-  throw FileError(FileError::Kind::Io, FileOp::Rename, r.name, EPERM,
-                  "another user's file, in a folder whose sticky bit keeps it theirs");
+  if (me == 0 || ::stat(workingFolder().c_str(), &folder) != 0 || !(folder.st_mode & S_ISVTX)) return true;
+  return ::lstat(path.c_str(), &file) != 0 || file.st_uid == me || folder.st_uid == me;
+}
+
+void checkMayReplace(const std::filesystem::path& path, const std::string& name) {
+  if (!mayReplace(path))
+    throw FileError(FileError::Kind::Io, FileOp::Rename, name, EPERM,
+                    "another user's file, in a folder whose sticky bit keeps it theirs");
+}
+
+bool mayWrite(const std::filesystem::path& path) {
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT;
+}
+
+std::string ownerOf(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return "";
+  std::vector<char> buffer(16384);
+  struct passwd entry {}, *found = nullptr;
+  if (::getpwuid_r(st.st_uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+    return fromUtf8(found->pw_name).value_or(found->pw_name);
+  return std::to_string(st.st_uid);
 }
 
 }  // namespace kv::files_internal

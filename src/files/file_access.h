@@ -7,7 +7,8 @@
 
 #include <sys/types.h>
 
-#include <string_view>
+#include <filesystem>
+#include <string>
 
 namespace kv::files_internal {
 
@@ -18,19 +19,25 @@ namespace kv::files_internal {
 // content under a file's name anyway, and this grants nothing new; where the sticky bit keeps each file
 // its owner's, they still work on the company, saving into its files. A folder that only its owner may
 // write keeps what the umask gave. A mode that cannot be set is no failure: the others are then refused
-// the file, which is safe.
+// the file, which is safe. The rule is newFileMode (working_folder.h), which the reports and workbooks take too.
 void shareAsTheFolder(int fd);
 
 // A replacement's new file `fresh` takes the permission bits of the file it replaces, and its group where
-// the user may set it (a refusal is no failure); nothing when `replaced` is not there. Set-id bits are never
-// carried: a data file is no program. Both are named as the program names them.
-void takeModeOf(std::string_view fresh, std::string_view replaced);
+// the user may set it (a refusal is no failure); nothing when either is not there. Set-id bits are never
+// carried: a data file is no program.
+void takeModeOf(const std::filesystem::path& fresh, const std::filesystem::path& replaced);
 // The same for a descriptor, from the replaced file's status.
 void takeModeOf(int fd, mode_t mode, gid_t group);
 
-// Refuses (FileError of FileOp::Rename, EPERM) a file of the working folder that this user may not rename
-// onto or remove: anyone may who may write in the folder, but in a folder whose sticky bit is set (1777, as
-// /tmp) only the file's owner, the folder's owner and root. A file that is not there passes.
-void checkMayReplace(std::string_view name);
+// Whether this user may rename onto or remove a file of the working folder: anyone may who may write in the
+// folder, but in a folder whose sticky bit is set (1777, as /tmp) only the file's owner, the folder's owner
+// and root. A file that is not there passes.
+bool mayReplace(const std::filesystem::path& path);
+// Refuses (FileError of FileOp::Rename, EPERM, naming `name`) a file this user may not replace.
+void checkMayReplace(const std::filesystem::path& path, const std::string& name);
+// Whether this user may write into a file (a file that is not there passes).
+bool mayWrite(const std::filesystem::path& path);
+// The name of the user who owns a file, or their number where the system has no name for it.
+std::string ownerOf(const std::filesystem::path& path);
 
 }  // namespace kv::files_internal

@@ -5,11 +5,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 #include "files/file_access.h"
-#include "files/files.h"
 #include "files/write_keeper.h"
 
 namespace kv {
@@ -97,19 +98,77 @@ void truncateCall(int fd, const std::string& name, std::int64_t length) {
   told(FileCall::Kind::Truncate, name, length);
 }
 
+int openMaking(const fs::path& path, const std::string& name, Making how, FileOp op, bool& made, bool tellKeeper) {
+  made = false;
+  for (;;) {
+    // Made only where it is not there: a file that another user owns in a folder whose sticky bit is set
+    // may be opened, but the system may refuse to make what is there already (fs.protected_regular).
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      made = true;
+      shareAsTheFolder(fd);
+      told(FileCall::Kind::Create, name);
+      if (tellKeeper) writeKeeper().madeFile(path);
+      return fd;
+    }
+    if (errno != EEXIST || how == Making::Only) throw FileError(FileError::Kind::Io, op, name, errno);
+    const bool empty = how == Making::IfMissingEmptied;
+    fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | (empty ? O_TRUNC : 0));
+    if (fd < 0 && errno == ENOENT) continue;  // removed meanwhile
+    if (fd < 0) throw FileError(FileError::Kind::Io, op, name, errno);
+    if (empty) told(FileCall::Kind::Truncate, name, 0);
+    return fd;
+  }
+}
+
 int openForWriting(const fs::path& path, const std::string& name, bool truncate) {
   faultPoint(FileOp::Open, name);
-  std::error_code ec;
-  const bool existed = fs::exists(path, ec);
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : 0), 0666);
-  if (fd < 0) throw FileError(FileError::Kind::Io, FileOp::Open, name, errno);
-  if (!existed) {
-    shareAsTheFolder(fd);
-    told(FileCall::Kind::Create, name);
-    writeKeeper().madeFile(path);
+  bool made = false;
+  return openMaking(path, name, truncate ? Making::IfMissingEmptied : Making::IfMissing, FileOp::Open, made);
+}
+
+int linkCall(const fs::path& from, const fs::path& to, const std::string& fromName, const std::string& toName) {
+  if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) != 0) return errno;
+  writeKeeper().madeFile(to);
+  told(FileCall::Kind::Link, fromName, 0, {}, toName);
+  return 0;
+}
+
+void copyCall(int in, int out, const std::string& fromName, const std::string& toName,
+              const std::optional<FileFault>& fault) {
+  // A fault failing inside the system lets its first `written` bytes reach the copy.
+  const std::size_t limit = fault ? fault->written : SIZE_MAX;
+  std::size_t done = 0;
+  bool byBuffer = fault.has_value();
+  while (!byBuffer) {
+    const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, std::size_t{1} << 30, 0);
+    if (n == 0) return;
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (errno == EINTR) continue;
+    if (errno != EXDEV && errno != ENOSYS && errno != EOPNOTSUPP && errno != EINVAL)
+      throw FileError(FileError::Kind::Io, FileOp::Copy, toName, errno);
+    byBuffer = true;
   }
-  else if (truncate) told(FileCall::Kind::Truncate, name, 0);
-  return fd;
+  std::vector<std::uint8_t> buffer(std::size_t{1} << 20);
+  for (;;) {
+    const ssize_t got = ::pread(in, buffer.data(), buffer.size(), static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throw FileError(FileError::Kind::Io, FileOp::Copy, fromName, errno);
+    if (got == 0) return;
+    const std::size_t take = std::min(static_cast<std::size_t>(got), limit - std::min(limit, done));
+    std::size_t put = 0;
+    while (put < take) {
+      const ssize_t n = ::pwrite(out, buffer.data() + put, take - put, static_cast<off_t>(done + put));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) throw FileError(FileError::Kind::Io, FileOp::Copy, toName, n < 0 ? errno : EIO);
+      put += static_cast<std::size_t>(n);
+    }
+    done += put;
+    if (fault && done >= limit) throw FileError(FileError::Kind::Io, FileOp::Copy, toName, fault->error);
+  }
 }
 
 void unlinkCall(const fs::path& path, const std::string& name) {

@@ -188,10 +188,10 @@ void flushInPlace(Running& r) {
 // intent's renames went with.
 void removeSideFiles(const Running& r) {
   if (journaled(r)) {
-    removeIfThere(sf::journalName(r.company));
+    sf::removeSideFile(sf::journalName(r.company));
     syncFolder(r.company);
   }
-  removeIfThere(sf::intentName(r.company));
+  sf::removeSideFile(sf::intentName(r.company));
   syncFolder(r.company);
 }
 
@@ -206,7 +206,7 @@ void complete(Running& r) {
     }
   }
   if (r.state == CommandState::Unfinished) {
-    leaveUnfinished(r.company);
+    leaveUnfinished(r.company, LeftAs::Completed);
     return;
   }
   try {
@@ -217,15 +217,23 @@ void complete(Running& r) {
 }
 
 // The files the command made are gone again, but for those a file number still holds: an open outside a
-// command would have made them, empty, and so they are.
-void unmake(Running& r) {
+// command would have made them, empty, and so they are. `onDisk`: the files that reached the disk, which must
+// go (throws FileError); else those that did not, made empty where a file number holds them, where the disk
+// lets it (an image that stays in memory is made by the next write or command).
+void unmake(Running& r, bool onDisk) {
   for (Pending& p : r.files) {
-    if (!p.made) continue;
+    if (!p.made || p.image->madeLater == onDisk) continue;
     Image& img = *p.image;
-    if (img.handles > 0) {
-      if (img.madeLater) makeOnDisk(img);
-      else truncateCall(img.fd, img.name, 0);
-    } else if (!img.madeLater) {
+    if (!onDisk) {
+      if (img.handles > 0) {
+        try {
+          makeOnDisk(img);
+        } catch (const FileError&) {
+        }
+      }
+    } else if (img.handles > 0) {
+      truncateCall(img.fd, img.name, 0);
+    } else {
       unlinkCall(img.path, img.name);
       img.madeLater = true;  // nothing of it is on disk
     }
@@ -235,45 +243,68 @@ void unmake(Running& r) {
 // The disk may hold what the command wrote, or its intent, and cannot be put back now: the images keep what
 // the command wrote (they are never put back over files that may not be), and the company waits for its
 // next opening, which puts the files right from the side files; until then the program does not use them.
-void leaveForNextOpening(Running& r) {
+// `left`: what that opening will make of them.
+void leaveForNextOpening(Running& r, LeftAs left) {
   r.state = CommandState::Unfinished;
-  leaveUnfinished(r.company);
+  leaveUnfinished(r.company, left);
 }
 
 // Everything as it was when the command began: the files first, from the old pages the command still holds,
-// and the images only once the disk is back. A disk that cannot be put back leaves the company for its next
-// opening.
+// and the images only once the disk is back. Some of it must reach the disk, else the company is left for
+// its next opening: an intent that may be ready goes (it would complete the command), and what reached the
+// files goes back. The rest may fail and is no failure of the undo: a journal whose files are back, or one
+// that was never followed by a write, and an intent that was never ready, apply nothing, and the next
+// command or opening removes them without a word; a file a handle holds that the command was to make stays
+// in its image until a write makes it.
 void undo(Running& r) {
   if (past(r, CommandState::Committed)) {
     complete(r);
     return;
   }
-  if (r.state == CommandState::JournalRemoved) {  // nothing left to undo from: the journal may be gone for good
-    leaveForNextOpening(r);
+  if (r.state == CommandState::JournalRemoved) {  // done on disk, but a power cut may still bring the journal back
+    leaveForNextOpening(r, LeftAs::EitherOrKept);
     return;
   }
-  const bool inPlace = journaled(r) && past(r, CommandState::WritingInPlace);
-  const bool intent = past(r, CommandState::IntentWriting);
+  bool intentGone = true;
+  if (past(r, CommandState::IntentWriting)) {
+    const bool mayBeReady = r.state == CommandState::IntentReadying;
+    try {
+      sf::removeSideFile(sf::intentName(r.company));
+      if (mayBeReady) syncFolder(r.company);
+    } catch (const FileError&) {
+      if (mayBeReady) {
+        leaveForNextOpening(r, LeftAs::EitherOrPutBack);
+        return;
+      }
+      intentGone = false;  // its temporaries stay, as it says, and it is removed without a word
+    }
+  }
   // Only the files whose pages reached them are written back: a disk that refused every write leaves none.
   std::vector<sf::JournalFile> old;
-  if (inPlace)
-    for (const Pending& p : r.files)
-      if (p.touched && !p.made) old.push_back(journalOf(p));
+  bool madeOnDisk = false;
+  if (journaled(r) && past(r, CommandState::WritingInPlace))
+    for (const Pending& p : r.files) {
+      if (p.made) madeOnDisk = madeOnDisk || !p.image->madeLater;
+      else if (p.touched) old.push_back(journalOf(p));
+    }
   try {
-    if (intent) removeIfThere(sf::intentName(r.company));
-    if (inPlace) sf::rollBack(old, r.company);
-    unmake(r);
-    if (journaled(r)) removeIfThere(sf::journalName(r.company));
-    if (journaled(r) || intent) syncFolder(r.company);
+    if (!old.empty()) sf::rollBack(old, r.company);
+    if (madeOnDisk) unmake(r, true);
   } catch (const FileError&) {
-    leaveForNextOpening(r);
+    leaveForNextOpening(r, LeftAs::PutBack);
     return;
   }
+  try {
+    if (journaled(r)) sf::removeSideFile(sf::journalName(r.company));
+    if (journaled(r) || past(r, CommandState::IntentWriting)) syncFolder(r.company);
+  } catch (const FileError&) {
+  }
+  unmake(r, false);
   restoreImages(r);
-  // The intent's temporaries go once the intent is gone for good; what a failure leaves, the next opening
-  // removes.
-  for (const sf::IntentStep& step : r.steps)
-    if (isTemporaryOf(step.from, r.company)) deleteFileQuietly(step.from);
+  // The intent's temporaries go once the intent is gone; what a failure leaves, the next opening removes.
+  if (intentGone)
+    for (const sf::IntentStep& step : r.steps)
+      if (isTemporaryOf(step.from, r.company)) deleteFileQuietly(step.from);
 }
 
 void Running::madeFile(const fs::path& path) { made.insert(path); }
@@ -302,7 +333,8 @@ bool Running::takesWrite(const std::shared_ptr<Image>& img, std::int64_t offset,
   if (data.empty() || made.count(img->path)) return false;
   if (state != CommandState::Holding)
     throw std::logic_error("a command writes in place after its writes have gone to disk");
-  Pending& p = pendingFor(*this, img);
+  // A file an undo left in its image only, held by a file number, is made by the command that writes it.
+  Pending& p = pendingFor(*this, img, img->madeLater);
   std::vector<std::uint8_t>& bytes = img->bytes;
   const std::int64_t end = offset + static_cast<std::int64_t>(data.size());
   for (std::int64_t page = offset / kPageSize; page <= (end - 1) / kPageSize; ++page) {
@@ -344,7 +376,7 @@ void commandIntends(const std::vector<side_files::IntentStep>& steps) {
   // From here on the temporaries are the intent's: its undo removes them, or leaves them to the next opening.
   r->steps = steps;
   r->state = CommandState::IntentWriting;
-  sf::writeIntent(sf::intentName(r->company), steps);
+  sf::writeIntent(sf::intentName(r->company), steps, [&] { r->state = CommandState::IntentReadying; });
   r->state = CommandState::Committed;
 }
 
@@ -359,8 +391,7 @@ void commandAppliesIntent() {
       return;
     } catch (const FileError&) {
       if (attempt < 3) continue;
-      r->state = CommandState::Unfinished;
-      leaveUnfinished(r->company);
+      leaveForNextOpening(*r, LeftAs::Completed);
       throw;
     }
   }
@@ -424,7 +455,7 @@ void FileCommand::commit() {
   try {
     flushInPlace(r);
     if (journaled(r)) {
-      removeIfThere(sf::journalName(r.company));
+      sf::removeSideFile(sf::journalName(r.company));
       r.state = CommandState::JournalRemoved;
       syncFolder(r.company);
     }

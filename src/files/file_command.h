@@ -25,29 +25,44 @@
 // A command holds its company (CompanyLock) while it runs; it first puts right what an earlier command of
 // the company left behind (an undo that could not reach the disk; see command_recovery.h).
 //
-// Its states, and what leaving it in each means:
+// Its states, and each transition with the function that makes it (file_command.cpp):
 //
-//   Holding ─commit─▶ JournalWriting ─▶ WritingInPlace ─▶ InPlaceSynced ─commit─▶ JournalRemoved ─▶ (done)
-//      │                                                       │
-//      └──────────────── a replacement ───────────────────────┴─▶ IntentWriting ─▶ Committed ─▶ (done)
-//                                                                                      │
-//                                                       the renames keep failing ──▶ Unfinished
+//   Holding        ─▶ JournalWriting  flushInPlace: at commit(), or a replacement's commandWritesInPlace or
+//                                     commandIntends
+//                  ─▶ InPlaceSynced   flushInPlace, when the command wrote nothing in place
+//   JournalWriting ─▶ WritingInPlace  flushInPlace, once the journal is ready
+//   WritingInPlace ─▶ InPlaceSynced   flushInPlace, once every page is written and flushed
+//   InPlaceSynced  ─▶ JournalRemoved  commit(), once the journal is removed; done once the folder is flushed
+//                  ─▶ IntentWriting   commandIntends
+//   IntentWriting  ─▶ IntentReadying  writeIntent's `readying`, once the intent is whole on disk
+//   IntentReadying ─▶ Committed       commandIntends, once the intent is ready: the point of no return
+//   Committed      ─▶ (done)          commit(), once commandAppliesIntent has made the renames
+//                  ─▶ Unfinished      commandAppliesIntent, or complete() in an undo, when the renames keep
+//                                     failing
+//   any other      ─▶ Unfinished      undo(), when what it must put back cannot reach the disk
+//
+// What leaving the command in each state before commit() means (undo()):
 //
 //   Holding         the writes are in the images only                 undone: the images restored
-//   JournalWriting  the journal may exist, not ready                  undone: the journal goes
-//   WritingInPlace  the journal is ready; pages go to their files     undone: rolled back from memory
-//   InPlaceSynced   every page is on disk, the journal still there    undone: rolled back from memory
-//   JournalRemoved  the journal is gone, but perhaps not from the disk  left for the next opening
-//   IntentWriting   the intent may exist, ready or not                undone: the intent and its temporaries
-//                                                                     go, rolled back
+//   JournalWriting  the journal may exist, ready or not; no file      undone: the images restored; the journal
+//                   written in place                                  goes where it can (it applies nothing)
+//   WritingInPlace  the journal is ready; pages go to their files     undone: rolled back from memory, or, when
+//   InPlaceSynced   every page is on disk, the journal still there    that fails, Unfinished (put back then)
+//   JournalRemoved  the journal is gone, but perhaps not from the     Unfinished: the opening keeps the command,
+//                   disk                                              or puts it back where a journal came back
+//   IntentWriting   the intent may exist, not ready                   undone as above; the intent goes where it
+//                                                                     can (it applies nothing), with its
+//                                                                     temporaries only once it is gone
+//   IntentReadying  the intent is whole and may be ready              undone once the intent is gone for good,
+//                                                                     else Unfinished (completed or put back
+//                                                                     then, as the opening finds it)
 //   Committed       the intent is ready: the point of no return       never undone: its renames are made
-//   Unfinished      the renames failed, retried, or an undo could     the side files stay; the company waits
-//                   not put the disk back                             for its next opening, which completes
-//                                                                     or rolls back (see CompanyLock)
+//   Unfinished      the side files stay; the company waits for its    completed or rolled back at the next
+//                   next opening (leaveUnfinished says which)         opening (see CompanyLock, LeftAs)
 //
 // An undo puts the files back before the images: when the disk cannot be put back, the images keep what the
 // command wrote and the company is left unfinished, so that the program never carries on over files that
-// disagree with what it holds.
+// disagree with what it holds; a failure that left nothing to undo on disk is an ordinary failure.
 #pragma once
 
 #include <string>
@@ -58,7 +73,8 @@
 namespace kv {
 
 enum class CommandState {
-  Holding, JournalWriting, WritingInPlace, InPlaceSynced, JournalRemoved, IntentWriting, Committed, Unfinished
+  Holding, JournalWriting, WritingInPlace, InPlaceSynced, JournalRemoved, IntentWriting, IntentReadying, Committed,
+  Unfinished
 };
 
 class FileCommand {

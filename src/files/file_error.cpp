@@ -31,12 +31,13 @@ std::string describe(FileOp op, const std::string& fileName, int systemError, st
 }  // namespace
 
 FileError::FileError(Kind kind, FileOp op, std::string fileName, int systemError, std::string_view detail,
-                     std::string keptAs)
+                     std::string keptAs, std::string byUser)
     : std::runtime_error(describe(op, fileName, systemError, detail)),
       kind_(kind),
       op_(op),
       systemError_(systemError),
       fileName_(std::move(fileName)),
-      keptAs_(std::move(keptAs)) {}
+      keptAs_(std::move(keptAs)),
+      byUser_(std::move(byUser)) {}
 
 }  // namespace kv

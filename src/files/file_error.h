@@ -36,12 +36,14 @@ class FileError : public std::runtime_error {
     Unfinished,       // a command of the company waits to be completed when the company is next opened
     SideFileDamaged,  // a side file of an interrupted command is damaged: nothing applied, kept as keptAs()
     SideFileForeign,  // a side file does not fit the files as they are: nothing applied, kept as keptAs()
+    OtherUsersCommand,  // a command of another user (byUser()) was cut short, and only that user's program may
+                        // put it right: another user's files in a folder whose sticky bit keeps them theirs
   };
   // systemError: the errno of the system call that failed, 0 when the layer itself refused. detail: for
   // the log (what()); the system's text of systemError when empty. keptAs: the name a side file that
-  // could not be applied was kept under.
+  // could not be applied was kept under. byUser: the user whose command it was (OtherUsersCommand).
   FileError(Kind kind, FileOp op, std::string fileName, int systemError = 0, std::string_view detail = {},
-            std::string keptAs = {});
+            std::string keptAs = {}, std::string byUser = {});
   Kind kind() const { return kind_; }
   FileOp op() const { return op_; }
   int systemError() const { return systemError_; }
@@ -49,6 +51,7 @@ class FileError : public std::runtime_error {
   // file open.
   const std::string& fileName() const { return fileName_; }
   const std::string& keptAs() const { return keptAs_; }
+  const std::string& byUser() const { return byUser_; }
 
  private:
   Kind kind_;
@@ -56,6 +59,7 @@ class FileError : public std::runtime_error {
   int systemError_;
   std::string fileName_;
   std::string keptAs_;
+  std::string byUser_;
 };
 
 }  // namespace kv

@@ -29,7 +29,9 @@ OpWords wordsOf(FileOp op) {
   return {" dosyası açık değil", "Dosya açık değil"};
 }
 
-// The system's reason for a failed call, in a few words (UTF-8); empty for none.
+// The system's reason for a failed call, in a few words (UTF-8); empty for none. Every reason that the file
+// calls (open, mkdir, rename, link, unlink, read, write, fsync, ftruncate, fstat, the locks) can give has its
+// words, those of a file server's share too; only a reason no file call gives is told by its number.
 std::string systemReason(int systemError) {
   switch (systemError) {
     case 0: return "";
@@ -42,8 +44,38 @@ std::string systemReason(int systemError) {
     case ENOENT: return "Bulunamadı";
     case EISDIR: return "Bir klasör";
     case ELOOP: return "Bir bağlantı";
-    case ENXIO: return "Bir dosya değil";  // a device, a pipe or a socket where a file belongs
-    case EAGAIN: return "Başka bir program kullanıyor";  // a lock another program keeps
+    case ENXIO:  // a device, a pipe or a socket where a file belongs
+    case ENODEV: return "Bir dosya değil";
+    case EAGAIN: return "Başka bir program kullanıyor";  // a lock another program keeps (EWOULDBLOCK too)
+    case EEXIST: return "Bu adda bir dosya var";
+    case ENOTDIR: return "Yoldaki bir ad klasör değil";
+    case ENOTEMPTY: return "Klasör boş değil";
+    case ENAMETOOLONG: return "Ad çok uzun";
+    case EMLINK: return "Çok fazla bağlantı";
+    case EXDEV: return "Başka bir diskte";
+    case EBUSY: return "Sistem tarafından kullanılıyor";
+    case ETXTBSY: return "Çalışan bir program dosyası";
+    case EINTR: return "İşlem kesildi";
+    case ENOLCK: return "Kilit alınamıyor";
+    case EFBIG:
+    case EOVERFLOW: return "Dosya çok büyük";
+    case EBADF: return "Geçersiz dosya tanıtıcısı";
+    case EINVAL: return "Geçersiz işlem";
+    case EOPNOTSUPP: return "Bu diskte yapılamıyor";  // ENOTSUP too
+    case ENOMEM: return "Bellek yetersiz";
+    case EMFILE: return "Çok fazla açık dosya";
+    case ENFILE: return "Sistemde çok fazla açık dosya";
+    case ESTALE: return "Sunucudaki dosya geçersiz";
+    case ETIMEDOUT: return "Zaman aşımı";
+    case ENOTCONN:
+    case ECONNABORTED:
+    case ECONNRESET:
+    case ECONNREFUSED:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ENETDOWN:
+    case ENETUNREACH: return "Sunucuya ulaşılamıyor";
+    case EREMOTEIO: return "Sunucuda okuma/yazma hatası";
     default: return "Sistem hatası " + std::to_string(systemError);
   }
 }
@@ -63,8 +95,9 @@ std::string reasonOf(const FileError& e) {
     case FileError::Kind::LockUnusable:
     case FileError::Kind::LockNotMade:
     case FileError::Kind::SideFileDamaged:
-    case FileError::Kind::SideFileForeign: break;
-    case FileError::Kind::Unfinished: return "Son işlem, şirket yeniden açıldığında tamamlanacak";
+    case FileError::Kind::SideFileForeign:
+    case FileError::Kind::OtherUsersCommand: break;
+    case FileError::Kind::Unfinished: return "Son işlem, şirket yeniden açıldığında düzeltilecek";
     case FileError::Kind::Io: break;
   }
   return "";
@@ -111,6 +144,13 @@ UserMessage fileErrorMessage(const FileError& error) {
                                                                    : "\" bu dosyalara ait değil!...\r\r"_w) +
                 "Dosyalara dokunulmadı; kayıt dosyası \""_w + error.keptAs() +
                 "\" adıyla saklandı. Dosyaları Veri Dosyası Servisi ile denetleyin..."_w,
+            "! DİKKAT !"_w};
+  }
+  // Another user's command, cut short, that only that user's program may put right: who, and what to do.
+  if (error.kind() == FileError::Kind::OtherUsersCommand) {
+    return {"Son işlem \""_w + error.byUser() + "\" kullanıcısının programında yarıda kalmış!...\r\rBu işlemi "
+                "yalnızca o tamamlayabilir: şirketi önce \""_w + error.byUser() +
+                "\" açmalı. O zamana kadar dosyalara dokunulmayacak..."_w,
             "! DİKKAT !"_w};
   }
   const OpWords words = wordsOf(error.op());

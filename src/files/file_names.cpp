@@ -20,9 +20,11 @@ bool oneExtension(std::string_view name, std::string_view stem) {
 }  // namespace
 
 std::string foldName(std::string_view name) {
-  std::string f = upperCase(name);
-  for (auto& c : f)
-    if (static_cast<unsigned char>(c) == 0xDD) c = 'I';
+  std::string f(name);
+  for (auto& c : f) {
+    const auto b = static_cast<unsigned char>(c);
+    c = static_cast<char>(b == 'i' || b == 0xFD ? 'I' : upperChar(b));  // i and ı; İ keeps its dot
+  }
   return f;
 }
 

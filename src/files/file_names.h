@@ -10,7 +10,8 @@
 
 namespace kv::files_internal {
 
-// A name as the layer matches names: without regard to case, Turkish or not (both i's fold to I).
+// A name as the layer matches names: without regard to case, as Windows matches them: i and ı are I, İ is
+// only itself (DİŞ and DIŞ are two files there, and two companies here), the other letters in pairs.
 std::string foldName(std::string_view name);
 // A temporary file of a replacement ("<company>.<ext>.~new", "~old", numbered): only the replacement
 // makes one, never an open.

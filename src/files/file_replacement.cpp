@@ -31,6 +31,11 @@ side_files::IntentStep backupStepOf(const std::string& from, const std::string& 
   return {from, to, fileLengthByName(from), 0};
 }
 
+void mayReplace(std::string_view target) {
+  const files_internal::Resolved r = files_internal::resolve(target, FileOp::Rename);
+  if (r.exists) files_internal::checkMayReplace(r.path, r.name);
+}
+
 }  // namespace
 
 FileReplacement::FileReplacement(std::string company) : company_(std::move(company)) {
@@ -45,23 +50,19 @@ FileReplacement::~FileReplacement() { removeTemporaries(); }
 
 std::string FileReplacement::newContentFor(std::string_view target, std::string_view backup) {
   if (error_) throw *error_;
-  files_internal::checkMayReplace(target);
+  mayReplace(target);
   Item item;
   item.target = std::string(target);
   item.backup = std::string(backup);
   item.fresh = temporaryName(target, ".~new");
-  try {
-    files_internal::createEmptyFile(item.fresh);
-  } catch (const FileError& e) {
-    throw FileError(e.kind(), e.op(), item.target, e.systemError(), e.what());
-  }
+  files_internal::createEmptyFile(item.fresh);  // a file that cannot be made is told by its own name
   items_.push_back(std::move(item));
   return items_.back().fresh;
 }
 
 void FileReplacement::retire(std::string_view target, std::string_view backup) {
   if (error_) throw *error_;
-  files_internal::checkMayReplace(target);
+  mayReplace(target);
   Item item;
   item.target = std::string(target);
   item.backup = std::string(backup);
@@ -111,7 +112,8 @@ bool FileReplacement::commitUnderCommand() {
     for (auto& item : items_) {
       current = item.target;  // the new content on its way to the target's name
       if (!item.fresh.empty()) {
-        files_internal::takeModeOf(item.fresh, item.target);
+        files_internal::takeModeOf(files_internal::resolve(item.fresh).path,
+                                   files_internal::resolve(item.target).path);
         syncFileByName(item.fresh);
         targets.push_back(stepOf(item.fresh, item.target));
       }

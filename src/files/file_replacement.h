@@ -46,9 +46,9 @@ class FileReplacement {
   // Declares that `target` is to be replaced and its present content kept as `backup` (not kept when
   // `backup` is empty). Returns the name of a new, empty temporary file in the working folder, to be
   // written through the file layer and closed before commit(); at the commit it takes the target's mode
-  // and group. A target that does not exist yet simply appears. Throws FileError naming the target, also
-  // for a target this user may not replace (another user's file in a folder whose sticky bit keeps it
-  // theirs), before anything changes.
+  // and group. A target that does not exist yet simply appears. Throws FileError before anything changes:
+  // naming the target this user may not replace (another user's file in a folder whose sticky bit keeps it
+  // theirs), or the temporary file that cannot be made (a folder the user may not write).
   std::string newContentFor(std::string_view target, std::string_view backup);
   // Declares that `target` is to go, its content kept as `backup` (or not kept when `backup` is empty). A
   // target that does not exist is passed over; one this user may not remove is refused, as newContentFor() does.

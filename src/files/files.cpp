@@ -10,10 +10,10 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "base/text.h"
-#include "files/file_access.h"
 #include "files/files_internal.h"
 #include "files/write_keeper.h"
 
@@ -73,13 +73,19 @@ void writeThrough(const std::shared_ptr<Image>& imgPtr, std::int64_t offset, std
                   std::int32_t record) {
   if (writeKeeper().takesWrite(imgPtr, offset, data)) return;
   Image& img = *imgPtr;
+  // A file an undo could not make again on disk is made by the first write, as its open would have made it.
+  if (img.madeLater) makeOnDisk(img);
   const auto oldSize = static_cast<std::int64_t>(img.bytes.size());
   int error = 0;
   const std::size_t done = writeAll(img.fd, img.name, offset, data, record, error);
   std::int64_t end = offset + static_cast<std::int64_t>(done);  // the file's end, when it grew
-  if (error && end > oldSize && (done == 0 || ::ftruncate(img.fd, static_cast<off_t>(oldSize)) == 0)) {
-    if (done > 0) told(FileCall::Kind::Truncate, img.name, oldSize);
-    end = oldSize;
+  if (error && end > oldSize) {
+    try {
+      if (done > 0) truncateCall(img.fd, img.name, oldSize);
+      end = oldSize;
+    } catch (const FileError&) {
+      // The grown part stays on disk, and so in the image: the write's own failure is the one told.
+    }
   }
   const std::int64_t kept = std::max<std::int64_t>(end - offset, 0);
   if (end > oldSize) img.bytes.resize(static_cast<std::size_t>(end), 0);
@@ -100,13 +106,8 @@ std::shared_ptr<Image> loadImage(const Resolved& r) {
   img->name = r.name;
   faultPoint(FileOp::Open, r.name);
   if (!r.exists && writeKeeper().makesLater(img)) return img;
-  FdGuard fd{::open(r.path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)};
-  if (fd.fd < 0) throw FileError(FileError::Kind::Io, FileOp::Open, r.name, errno);
-  if (!r.exists) {
-    shareAsTheFolder(fd.fd);
-    told(FileCall::Kind::Create, r.name);
-    writeKeeper().madeFile(r.path);
-  }
+  bool made = false;
+  FdGuard fd{openMaking(r.path, r.name, Making::IfMissing, FileOp::Open, made)};
   faultPoint(FileOp::Read, r.name);
   struct stat st {};
   if (::fstat(fd.fd, &st) != 0) throw FileError(FileError::Kind::Io, FileOp::Read, r.name, errno);
@@ -129,6 +130,19 @@ int freeFileNumber(const std::string& name) {
   for (int n = 1; n <= kMaxFileNumber; ++n)
     if (!state().handles.count(n)) return n;
   refused(FileError::Kind::BadFileNumber, FileOp::Open, name, "too many files open");
+}
+
+// The folder finds the file `path` by another letter case too, asked of the first letter of its name that
+// has another case: the file system is blind to case, or (rarely) holds a second file so spelled.
+bool foundInOtherCase(const fs::path& path) {
+  std::string other = path.filename().string();
+  const auto letter = std::find_if(other.begin(), other.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  });
+  if (letter == other.end()) return false;
+  *letter = static_cast<char>(*letter ^ 0x20);
+  struct stat st {};
+  return ::stat((path.parent_path() / other).c_str(), &st) == 0;
 }
 
 }  // namespace
@@ -156,16 +170,24 @@ Resolved resolve(std::string_view name, FileOp op) {
   checkName(name, op);
   fs::path folder = workingFolder();
   fs::path exact = folder / toUtf8(name);
-  std::error_code ec;
-  if (fs::is_regular_file(exact, ec)) return {exact, std::string(name), true};
+  struct stat found {};
+  const bool exactFound = ::stat(exact.c_str(), &found) == 0 && S_ISREG(found.st_mode);
+  if (exactFound && !foundInOtherCase(exact)) return {exact, std::string(name), true};
+  // The file by the spelling the folder lists: a file system blind to case (exFAT, a disk of Windows) finds
+  // it by any, but may keep what is written through each spelling apart until it is mounted again.
   std::string want = foldName(name);
+  std::optional<Resolved> listed;
+  std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
     auto converted = fromUtf8(entry.path().filename().string());
     if (!converted || foldName(*converted) != want) continue;
     std::error_code ec2;
     if (!entry.is_regular_file(ec2)) continue;
-    return {entry.path(), *converted, true};
+    if (*converted == name) return {entry.path(), *converted, true};
+    if (!listed) listed = Resolved{entry.path(), *converted, true};
   }
+  if (listed) return *listed;
+  if (exactFound) return {exact, std::string(name), true};
   // A file the running command is to make is there for the program, though not yet on disk.
   for (const auto& [path, weak] : state().images)
     if (const auto img = weak.lock(); img && img->madeLater && foldName(img->name) == want)
@@ -182,11 +204,9 @@ bool isOpenPath(const fs::path& p) { return liveImage(p) != nullptr; }
 
 void makeOnDisk(Image& img) {
   faultPoint(FileOp::Open, img.name);
-  const int fd = ::open(img.path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) throw FileError(FileError::Kind::Io, FileOp::Open, img.name, errno);
-  shareAsTheFolder(fd);
-  told(FileCall::Kind::Create, img.name);
-  img.fd = fd;
+  bool made = false;
+  // The command that makes it knows it as its own already.
+  img.fd = openMaking(img.path, img.name, Making::Only, FileOp::Open, made, false);
   img.madeLater = false;
 }
 

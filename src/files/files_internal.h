@@ -79,8 +79,9 @@ void recoverUnderTheSession(const std::string& company);
 // The record count of a length: half to even for a partial last record.
 std::int64_t roundedCount(std::int64_t length, int recordLength);
 
-// ---- The system calls, each made in one place: the installed faults are asked before each, and told
-// after each one that changed something ----
+// ---- The calls that change a file or the folder, each made in one place (file_calls.cpp): the installed
+// faults are asked before each, and told after each one that changed something. The company lock keeps
+// its own calls on its lock files, which no fault concerns ----
 
 // Asks the faults about a call of `op` on `name`: a refusal is thrown; a fault to fail inside the system
 // is returned, for the one place that makes the call.
@@ -101,8 +102,26 @@ std::size_t writeAll(int fd, const std::string& name, std::int64_t offset, std::
 void syncCall(int fd, const std::string& name);
 // Cuts or extends a file to `length`; throws FileError (Write).
 void truncateCall(int fd, const std::string& name, std::int64_t length);
-// Opens a file of the folder by its name on disk for writing, creating it when missing; throws FileError.
+// The one place a file of the folder is made: opened for reading and writing, made where it is not there
+// (`IfMissing`; emptied where it is, with `IfMissingEmptied`), or only made (`Only`: EEXIST where it is
+// there). A file it makes gets what the folder's users need (shareAsTheFolder, file_access.h), is told to
+// the faults (Create) and, with `tellKeeper`, to the running command as its own; a file it empties is told
+// (Truncate). The faults are not asked here: the caller asks them, for its own operation. Sets `made`;
+// returns the descriptor; throws FileError (`op`) naming `name`.
+enum class Making { IfMissing, IfMissingEmptied, Only };
+int openMaking(const fs::path& path, const std::string& name, Making how, FileOp op, bool& made,
+               bool tellKeeper = true);
+// Opens a file of the folder by its name on disk for writing, creating it when missing (emptied with
+// `truncate`), the faults asked as an open; throws FileError.
 int openForWriting(const fs::path& path, const std::string& name, bool truncate);
+// Gives the file `from` the second name `to` (never the link itself, where `from` is one); the faults are
+// asked by the caller. Returns 0 or the errno.
+int linkCall(const fs::path& from, const fs::path& to, const std::string& fromName, const std::string& toName);
+// Copies the content of descriptor `in` into `out`, by the system where the file system can, else through a
+// buffer; `fault` (asked by the caller, as a copy) lets its first `written` bytes through and fails. Throws
+// FileError (Copy) naming `fromName` when the source cannot be read, else `toName`.
+void copyCall(int in, int out, const std::string& fromName, const std::string& toName,
+              const std::optional<FileFault>& fault);
 // Removes a file of the folder; throws FileError (Delete).
 void unlinkCall(const fs::path& path, const std::string& name);
 // Renames `fromName` onto `toName` within the folder, replacing it unless `keepExisting`; the faults are

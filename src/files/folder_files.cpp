@@ -21,46 +21,24 @@ using namespace files_internal;
 namespace {
 
 // The bytes of one file into another, made or emptied first, with the source's permission bits (and its
-// group where the user may set it), copied by the system itself where the file system can, else through a
-// buffer. Each failure keeps the system's reason (a full disk stays a full disk) and names the source when
-// it cannot be read, else the target; a target the copy made goes again.
-void copyContent(const Resolved& from, const Resolved& to) {
+// group where the user may set it). Each failure keeps the system's reason (a full disk stays a full disk)
+// and names the source when it cannot be read, else the target; a target the copy made goes again.
+// `fault`: what the faults said of the copy.
+void copyContent(const Resolved& from, const Resolved& to, const std::optional<FileFault>& fault) {
   FdGuard in{::open(from.path.c_str(), O_RDONLY | O_CLOEXEC)};
   struct stat st {};
   if (in.fd < 0 || ::fstat(in.fd, &st) != 0) throw FileError(FileError::Kind::Io, FileOp::Copy, from.name, errno);
-  FdGuard out{::open(to.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 07777)};
-  if (out.fd < 0) throw FileError(FileError::Kind::Io, FileOp::Copy, to.name, errno);
-  takeModeOf(out.fd, st.st_mode, st.st_gid);  // the umask took its part of the mode at the open
-  if (!to.exists) writeKeeper().madeFile(to.path);
-  told(to.exists ? FileCall::Kind::Truncate : FileCall::Kind::Create, to.name, 0);
-  auto fail = [&](const std::string& name, int error) {
-    ::close(std::exchange(out.fd, -1));
-    if (!to.exists) ::unlink(to.path.c_str());
-    throw FileError(FileError::Kind::Io, FileOp::Copy, name, error);
-  };
-  bool byBuffer = false;
-  for (;;) {
-    const ssize_t n = ::copy_file_range(in.fd, nullptr, out.fd, nullptr, std::size_t{1} << 30, 0);
-    if (n == 0) break;
-    if (n > 0 || errno == EINTR) continue;
-    if (errno != EXDEV && errno != ENOSYS && errno != EOPNOTSUPP && errno != EINVAL) fail(to.name, errno);
-    byBuffer = true;
-    break;
+  bool made = false;
+  FdGuard out{openMaking(to.path, to.name, Making::IfMissingEmptied, FileOp::Copy, made)};
+  takeModeOf(out.fd, st.st_mode, st.st_gid);
+  try {
+    copyCall(in.fd, out.fd, from.name, to.name, fault);
+    if (::close(std::exchange(out.fd, -1)) != 0) throw FileError(FileError::Kind::Io, FileOp::Copy, to.name, errno);
+  } catch (const FileError&) {
+    if (out.fd >= 0) ::close(std::exchange(out.fd, -1));
+    if (made) ::unlink(to.path.c_str());
+    throw;
   }
-  std::vector<std::uint8_t> buffer(byBuffer ? std::size_t{1} << 20 : 0);
-  while (byBuffer) {
-    const ssize_t got = ::read(in.fd, buffer.data(), buffer.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) fail(from.name, errno);
-    if (got == 0) break;
-    for (ssize_t done = 0; done < got;) {
-      const ssize_t n = ::write(out.fd, buffer.data() + done, static_cast<std::size_t>(got - done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) fail(to.name, n < 0 ? errno : EIO);
-      done += n;
-    }
-  }
-  if (::close(std::exchange(out.fd, -1)) != 0) fail(to.name, errno);
   if (fileCallsTold()) told(FileCall::Kind::Write, to.name, 0, contentOf(to, FileOp::Copy));
 }
 
@@ -86,11 +64,8 @@ void createEmptyFile(std::string_view name) {
   const Resolved r = resolve(name, FileOp::Open);
   if (r.exists) refused(FileError::Kind::AlreadyExists, FileOp::Open, r.name, "file exists");
   faultPoint(FileOp::Open, r.name);
-  FdGuard fd{::open(r.path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666)};
-  if (fd.fd < 0) throw FileError(FileError::Kind::Io, FileOp::Open, r.name, errno);
-  shareAsTheFolder(fd.fd);
-  told(FileCall::Kind::Create, r.name);
-  writeKeeper().madeFile(r.path);
+  bool made = false;
+  FdGuard fd{openMaking(r.path, r.name, Making::Only, FileOp::Open, made)};
 }
 
 void removeIfThere(std::string_view name) {
@@ -204,8 +179,7 @@ void copyFile(std::string_view from, std::string_view to) {
   if (isOpenPath(b.path)) refused(FileError::Kind::InUse, FileOp::Copy, b.name, "file is open");
   if (auto img = liveImage(a.path); img && writeKeeper().holds(*img))
     refused(FileError::Kind::InUse, FileOp::Copy, a.name, "file has writes not on disk yet");
-  faultPoint(FileOp::Copy, b.name);
-  copyContent(a, b);
+  copyContent(a, b, faultAt(FileOp::Copy, b.name));
 }
 
 namespace files_internal {
@@ -222,15 +196,11 @@ void backUpAs(std::string_view from, std::string_view to) {
   // A live name that is a link gives the file it leads to that second name, never the link itself, whose
   // file may change under the backup.
   const std::optional<FileFault> fault = faultAt(FileOp::Copy, b.name);
-  if (!fault && ::linkat(AT_FDCWD, a.path.c_str(), AT_FDCWD, b.path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-    writeKeeper().madeFile(b.path);
-    told(FileCall::Kind::Link, a.name, 0, {}, b.name);
-    return;
-  }
-  const int error = fault ? fault->error : errno;
+  const int error = fault ? fault->error : linkCall(a.path, b.path, a.name, b.name);
+  if (error == 0) return;
   if (error != EPERM && error != EOPNOTSUPP && error != EXDEV && error != EMLINK && error != ENOSYS)
     throw FileError(FileError::Kind::Io, FileOp::Copy, b.name, error);
-  copyContent(a, b);
+  copyContent(a, b, std::nullopt);
 }
 
 }  // namespace files_internal

@@ -75,7 +75,8 @@ std::vector<std::uint8_t> header(const Format& kind, std::uint32_t state, const 
 }
 
 // Written whole and flushed with its entry in the folder, then marked ready and flushed again.
-void writeSideFile(const std::string& name, const Format& kind, const std::vector<std::uint8_t>& body) {
+void writeSideFile(const std::string& name, const Format& kind, const std::vector<std::uint8_t>& body,
+                   const std::function<void()>& readying) {
   const fs::path path = workingFolder() / toUtf8(name);
   FdGuard fd{openForWriting(path, name, true)};
   std::vector<std::uint8_t> all = header(kind, kBeingWritten, body);
@@ -85,6 +86,7 @@ void writeSideFile(const std::string& name, const Format& kind, const std::vecto
     throw FileError(FileError::Kind::Io, FileOp::Write, name, error ? error : EIO);
   syncCall(fd.fd, name);
   syncFolder(name.substr(0, name.find('.')));
+  if (readying) readying();
   const std::vector<std::uint8_t> ready = header(kind, kReady, body);
   if (writeAll(fd.fd, name, 0, ready, 0, error) != ready.size())
     throw FileError(FileError::Kind::Io, FileOp::Write, name, error ? error : EIO);
@@ -299,10 +301,11 @@ void writeJournal(const std::string& name, const std::vector<JournalFile>& files
     }
     for (const std::uint64_t page : f.newPages) out.u64(page);
   }
-  writeSideFile(name, kJournal, out.bytes);
+  writeSideFile(name, kJournal, out.bytes, {});
 }
 
-void writeIntent(const std::string& name, const std::vector<IntentStep>& steps) {
+void writeIntent(const std::string& name, const std::vector<IntentStep>& steps,
+                 const std::function<void()>& readying) {
   Out out;
   out.u32(static_cast<std::uint32_t>(steps.size()));
   for (const IntentStep& s : steps) {
@@ -311,7 +314,7 @@ void writeIntent(const std::string& name, const std::vector<IntentStep>& steps) 
     out.i64(s.length);
     out.u64(s.sum);
   }
-  writeSideFile(name, kIntent, out.bytes);
+  writeSideFile(name, kIntent, out.bytes, readying);
 }
 
 ReadJournal readJournal(const std::string& name, std::string_view company) {

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <span>
 #include <string>
@@ -65,9 +66,11 @@ struct IntentStep {
   std::uint64_t sum = 0;
 };
 
-// Writes and readies a side file in the working folder; throws FileError naming it.
+// Writes and readies a side file in the working folder; throws FileError naming it. `readying` is called
+// once the side file is whole on disk, before its ready mark is written: from then on it may be ready.
 void writeJournal(const std::string& name, const std::vector<JournalFile>& files);
-void writeIntent(const std::string& name, const std::vector<IntentStep>& steps);
+void writeIntent(const std::string& name, const std::vector<IntentStep>& steps,
+                 const std::function<void()>& readying = {});
 
 // Incomplete: an empty file (or one that never reached the disk, all zeros), or one whose whole header says
 // "being written". Its content is known (`whole`) when its body arrived whole before it was cut short.

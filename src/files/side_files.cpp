@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "files/company_lock.h"
+#include "files/file_access.h"
 #include "files/files.h"
 #include "files/files_internal.h"
 
@@ -140,6 +141,21 @@ std::optional<std::vector<IntentStep>> intentFinds(const std::vector<IntentStep>
     }
   }
   return left;
+}
+
+void removeSideFile(const std::string& name) {
+  const Resolved r = resolve(name, FileOp::Delete);
+  if (!r.exists) return;
+  try {
+    unlinkCall(r.path, r.name);
+    return;
+  } catch (const FileError& e) {
+    if (e.systemError() != EPERM || mayReplace(r.path)) throw;
+  }
+  struct stat st {};
+  if (::stat(r.path.c_str(), &st) == 0 && st.st_size == 0) return;
+  FdGuard fd{openForWriting(r.path, r.name, true)};
+  syncCall(fd.fd, r.name);
 }
 
 void rollBack(const std::vector<JournalFile>& files, std::string_view company) {

@@ -44,6 +44,11 @@ enum class IntentFinds { Sources, SourcesOrTargets };
 std::optional<std::vector<IntentStep>> intentFinds(const std::vector<IntentStep>& steps, std::string_view company,
                                                    IntentFinds what);
 
+// Removes a side file when it is there. One that is another user's, in a folder whose sticky bit keeps it
+// theirs, is emptied instead: an empty side file applies nothing, and its owner's program removes it.
+// Throws FileError.
+void removeSideFile(const std::string& name);
+
 // Puts the old bytes back and cuts every file to its old length, each flushed, and removes the files the
 // command made; never makes a file. Throws FileError.
 void rollBack(const std::vector<JournalFile>& files, std::string_view company);

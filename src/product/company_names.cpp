@@ -30,7 +30,10 @@ std::vector<std::string> listCompanies() {
     } catch (const FileError&) {
       continue;  // an empty file that cannot be deleted is not offered
     }
-    std::string name = upperCase(file.substr(0, file.size() - 4));
+    // Named as the files are matched, so that the name offered opens the files listed ("kirim.dat" is
+    // KIRIM's, as on Windows; a name with a point of its own is offered as it is, and refused).
+    std::string stem = file.substr(0, file.size() - 4);
+    std::string name = stem.find('.') == std::string::npos ? companyOfFile(stem) : upperCase(stem);
     if (name.rfind("952", 0) == 0) continue;
     names.push_back(name);
   }

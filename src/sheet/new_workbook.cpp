@@ -3,6 +3,7 @@
 // (a number cell with digits of its own is kept apart until the end, in a few bytes).
 #include <xlsxwriter.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -219,6 +220,7 @@ NewWorkbook::NewWorkbook() : impl_(std::make_unique<Impl>()) {
   std::string pattern = (workingFolder() / ".Kitap-XXXXXX.part").string();
   const int fd = ::mkstemps(pattern.data(), 5);
   if (fd < 0) workbookFileFailed(FileOp::Open, errno);
+  (void)::fchmod(fd, newFileMode());  // made for its owner alone; the workbook is the folder's users'
   ::close(fd);
   impl_->tempPath = pattern;
   impl_->tempName = cp1254FromUtf8Lossy(impl_->tempPath.filename().string());

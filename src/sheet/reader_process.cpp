@@ -68,8 +68,9 @@ std::vector<std::string> readerEnvironment([[maybe_unused]] const ReaderLimits& 
   for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
 #if defined(__SANITIZE_ADDRESS__)
   // The address sanitizer reserves far more address space than the limit, so the reader cannot limit
-  // it; the sanitizer limits the memory itself. A read that ends well is no leak report's business.
-  const std::string ours = "detect_leaks=0:allocator_may_return_null=1:hard_rss_limit_mb=" +
+  // it; the sanitizer limits the memory itself. Its leak check stays as the environment sets it: a reader
+  // that leaks does not end as it said it would, and the read fails.
+  const std::string ours = "allocator_may_return_null=1:hard_rss_limit_mb=" +
                            std::to_string(limits.memoryMiB) + ":mmap_limit_mb=" + std::to_string(limits.memoryMiB);
   bool found = false;
   for (std::string& e : env)
@@ -97,7 +98,9 @@ class ReaderProcess {
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&files, fds[1], 1);
-    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+#if !defined(__SANITIZE_ADDRESS__)
+    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);  // the sanitizer build's reports pass
+#endif
     posix_spawn_file_actions_addclosefrom_np(&files, 3);
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
@@ -173,18 +176,21 @@ class PipeSource : public WireSource {
       }
       total_ += static_cast<std::uint64_t>(n);
       if (n > 0) spoke_ = true;
+      else ended_ = true;
       if (total_ > kMaxWireBytes) throw SheetError("the workbook reader's output is too long");
       return static_cast<std::size_t>(n);
     }
   }
-  // Whether the reader wrote anything at all.
+  // Whether the reader wrote anything at all, and whether it has closed its output.
   bool spoke() const { return spoke_; }
+  bool ended() const { return ended_; }
 
  private:
   int fd_;
   Clock::time_point deadline_;
   std::uint64_t total_ = 0;
   bool spoke_ = false;
+  bool ended_ = false;
 };
 
 }  // namespace
@@ -208,10 +214,15 @@ Sheet readFirstSheet(std::string_view name, const SheetRange& range, const Reade
   try {
     sheet = readSheetWire(output, range);
   } catch (const SheetError&) {
-    // A reader that the system loaded but could not start (a library missing) ends at once, unheard.
-    if (!output.spoke()) {
+    // A reader that has closed its output has ended, or is ending, and how it ended tells what its output
+    // is worth: one that the system loaded but could not start (a library missing) ends at once, unheard
+    // (127); one that gave its reason ends with 1, and one that ends otherwise after it (a leak that the
+    // sanitizer build finds at its end) has failed.
+    if (output.ended()) {
       const int status = reader.wait(deadline);
-      if (WIFEXITED(status) && WEXITSTATUS(status) == 127) readerMissing({program});
+      const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      if (!output.spoke() && code == 127) readerMissing({program});
+      if (output.spoke() && code != 1) throw SheetError("the workbook reader failed");
     }
     throw;
   }

@@ -165,6 +165,7 @@ Sheet readSheetWire(WireSource& in, const SheetRange& range) {
       case kFailure: {
         const auto why = wire.get<std::uint8_t>();
         const std::string reason(wire.text());
+        if (!wire.atEnd()) WireReader::malformed();  // the reason is the reader's last word, as the trailer is
         if (why == 0) throw SheetError(reason);
         if (why == static_cast<std::uint8_t>(WorkbookRefused::Why::OldVersion) ||
             why == static_cast<std::uint8_t>(WorkbookRefused::Why::Password))

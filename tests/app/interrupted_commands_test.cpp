@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -295,7 +296,9 @@ void expectImagesAsOnDisk(const std::string& where) {
 // A disk that fails for a few calls and then works again. Whatever the command told, the program never
 // carries on over files that disagree with what it holds: either it leaves the company for its next opening,
 // or every file it holds is on disk as it holds it, the folder is as it was before the command or after it,
-// and what the program saves next is there after the next opening.
+// and what the program saves next is there after the next opening. What it tells is what happened: a command
+// that failed without leaving the company changed nothing; one that left it is, at the next opening, what it
+// said it would be, and that opening says what it found, which is what the files hold.
 TEST_P(InterruptedCommand, AFaultWindowThenAWorkingDiskNeverCarriesOnOverADisagreement) {
   setFolderState(start);
   Job run = GetParam().prepare();
@@ -319,8 +322,9 @@ TEST_P(InterruptedCommand, AFaultWindowThenAWorkingDiskNeverCarriesOnOverADisagr
           } catch (const FileError&) {
           }
         }
+        const std::optional<LeftAs> left = leftUnfinished(kCompany);
         bool saved = false;
-        if (!isUnfinished(kCompany)) {
+        if (!left) {
           expectImagesAsOnDisk(where);
           const FolderState now = settled(countedFiles(folderState()));
           EXPECT_TRUE(now == before || now == after) << where;
@@ -336,9 +340,17 @@ TEST_P(InterruptedCommand, AFaultWindowThenAWorkingDiskNeverCarriesOnOverADisagr
         }
         run = nullptr;
         closeAllFiles();
-        recoverInterruptedCommand(kCompany);
+        const kv::InterruptedCommand::Outcome found = recoverInterruptedCommand(kCompany).outcome;
         const FolderState now = countedFiles(folderState());
         EXPECT_FALSE(holdsTemporaries(now)) << where;
+        using O = kv::InterruptedCommand::Outcome;
+        const bool kept = found == O::Completed, putBack = found == O::PutBack;
+        if (left) {
+          EXPECT_TRUE(left == LeftAs::Completed ? kept : left == LeftAs::PutBack ? putBack : kept || putBack) << where;
+        }
+        if (!saved) {
+          EXPECT_TRUE(kept ? now == after : !putBack || now == before) << where;
+        }
         if (saved) {
           EXPECT_EQ(trim(Company(kCompany).record(1).Name.view()), "KAYDEDİLDİ"_w) << where;
         } else {

@@ -1,6 +1,8 @@
 // The program's start: the folder it works in, what it says of a folder it cannot work in, and the company
 // files in that folder only.
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -65,21 +67,24 @@ TEST_F(ProgramFolderTest, AFolderNamedIsTakenAsItIsAndOnlyTheHomeFolderItselfGiv
 TEST_F(ProgramFolderTest, AFolderThatIsMissingOrIsNoFolderIsToldAndTheProgramEnds) {
   const fs::path here = folder.path();
   folder.write("dosya", {});
+  fs::create_symlink("paylaşım/KALVOR952", here / "KALVOR952");  // the program's own, on a share not mounted
   EXPECT_EQ(told({"yok"}, here, here), "! DİKKAT !|\"" + (here / "yok").string() + "\" klasörü bulunamadı!...");
   EXPECT_EQ(told({""}, here, here), "! DİKKAT !|\"\" klasörü bulunamadı!...");
   EXPECT_EQ(told({"dosya"}, here, here), "! DİKKAT !|\"" + (here / "dosya").string() + "\" bir klasör değil!...");
-  EXPECT_EQ(namesIn(here), std::vector<std::string>{"dosya"});
+  EXPECT_EQ(told({}, here, here), "! DİKKAT !|\"" + (here / "KALVOR952").string() + "\" klasörü bulunamadı!...  "
+                                  "(Bağlantının gösterdiği \"" + (here / "paylaşım/KALVOR952").string() + "\" yok)");
+  EXPECT_EQ(namesIn(here), (std::vector<std::string>{"KALVOR952", "dosya"}));
 }
 
-// A folder that cannot be read, and the program's own that cannot be made, told to another user (the tests
-// run as root, who may read and write any folder).
+// A folder that cannot be read, and the program's own that cannot be made, told to a user whom the folders'
+// modes bind (not root, who may read and write any folder).
 TEST_F(ProgramFolderTest, AFolderThatCannotBeReadOrMadeIsTold) {
   const fs::path closed = folder.path() / "kapali", home = folder.path() / "ev";
   fs::create_directory(closed);
   fs::create_directory(home);
   ::chmod(closed.c_str(), 0);
   ::chmod(home.c_str(), 0555);
-  EXPECT_EQ(asAnotherUser([&] {
+  EXPECT_EQ(asAnOrdinaryUser([&] {
               return told({closed.string()}, home, home) ==
                              "! DİKKAT !|\"" + closed.string() + "\" klasörü okunamadı!...  (Erişim izni yok)" &&
                          told({}, home, home) == "! DİKKAT !|\"" + (home / "KALVOR952").string() +
@@ -130,6 +135,18 @@ TEST_F(ProgramFolderTest, StartedInTheHomeFolderItWorksInItsOwnFolderAndMakesNoC
   setWorkingFolder(home);
   ASSERT_TRUE(enterProgramFolder({}, home, home));
   EXPECT_EQ(workingFolder(), home / "KALVOR952");
+  // Programs started at once on a first start: each works in the folder that one of them made.
+  for (int round = 0; round < 5; ++round) {
+    const fs::path fresh = home / std::to_string(round);
+    int go[2];
+    ASSERT_TRUE(fs::create_directory(fresh) && pipe(go) == 0);
+    pid_t programs[4];
+    for (pid_t& p : programs)  // each waits for the pipe to close, so that all start at once
+      if ((p = fork()) == 0) _exit(close(go[1]) || read(go[0], go, 1) || !enterProgramFolder({}, fresh, fresh));
+    close(go[0]);
+    close(go[1]);
+    for (int status = 0; const pid_t p : programs) EXPECT_TRUE(waitpid(p, &status, 0) == p && status == 0);
+  }
 }
 
 }  // namespace

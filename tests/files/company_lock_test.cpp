@@ -3,6 +3,7 @@
 // command's at a time.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/text.h"
 #include "files/company_lock.h"
 #include "files/files.h"
 #include "records/product_file_replacement.h"
@@ -37,11 +39,15 @@ TEST(CompanyLock, ALockFileThatCannotBeUsedRefusesTheCompanyOrKeepsItHeld) {
     c.addAll({{"A", "Elma"}});
   }
   const fs::path lock = folder.path() / "KLVR952.~LCK";
+  // How the first program holds it: as a company, or a POSIX lock of the whole file (a file server's), or a
+  // flock (a desk of an earlier build).
+  enum Holds { AsACompany, AsAFileServer, AsAnEarlierBuild };
   const struct {
     const char* name;
     std::function<void()> make;
     FileError::Kind refused;
-    bool byAFileServer = false;  // the first program holds a POSIX lock of the whole file, not the company
+    Holds holds = AsACompany;
+    bool secondUser = false;  // the lock file or the folder is the first user's, and a second user's refused
   } cases[] = {
       {"AFolder", [&] { fs::create_directory(lock); }, FileError::Kind::LockUnusable},
       {"ALinkLeadingOutOfTheFolder", [&] { fs::create_symlink(folder.path() / "elsewhere" / "lock", lock); },
@@ -66,19 +72,21 @@ TEST(CompanyLock, ALockFileThatCannotBeUsedRefusesTheCompanyOrKeepsItHeld) {
          folder.write("KLVR952.~LCK", {});
          fs::permissions(lock, fs::perms(0644));
        },
-       FileError::Kind::LockUnusable},
+       FileError::Kind::LockUnusable, AsACompany, true},
       {"LockedByAFileServer",
        [&] {
          folder.write("KLVR952.~LCK", {});
          fs::permissions(lock, fs::perms(0666));
        },
-       FileError::Kind::Locked, true},
+       FileError::Kind::Locked, AsAFileServer},
+      {"LockedByAnEarlierBuild", [&] { folder.write("KLVR952.~LCK", {}); }, FileError::Kind::Locked, AsAnEarlierBuild},
       {"NotThereInAFolderTheUserMayNotWrite",
        [&] { fs::permissions(folder.path(), fs::perms(0755)); },
-       FileError::Kind::LockNotMade},
+       FileError::Kind::LockNotMade, AsACompany, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    if (c.secondUser && withoutASecondUser()) continue;
     // A lock file that can be used is held by a first program, made as the case says.
     const bool held = c.refused == FileError::Kind::Locked;
     std::optional<FirstProgram> first;
@@ -89,8 +97,9 @@ TEST(CompanyLock, ALockFileThatCannotBeUsedRefusesTheCompanyOrKeepsItHeld) {
         struct flock whole {};
         whole.l_type = F_WRLCK;
         whole.l_whence = SEEK_SET;
-        if (!c.byAFileServer) company.emplace("KLVR952");
-        else if (fcntl(open(lock.c_str(), O_RDWR), F_SETLK, &whole) != 0) _exit(3);
+        if (c.holds == AsACompany) company.emplace("KLVR952");
+        else if (c.holds == AsAFileServer && fcntl(open(lock.c_str(), O_RDWR), F_SETLK, &whole) != 0) _exit(3);
+        else if (c.holds == AsAnEarlierBuild && flock(open(lock.c_str(), O_RDWR), LOCK_EX | LOCK_NB) != 0) _exit(3);
         pause();
       });
     } else {
@@ -98,10 +107,21 @@ TEST(CompanyLock, ALockFileThatCannotBeUsedRefusesTheCompanyOrKeepsItHeld) {
     }
     EXPECT_EQ(refusalAsAnotherUser([] { CompanyLock("KLVR952"); }), c.refused);
     if (first) {
+      EXPECT_TRUE(fs::exists(lock));  // only a program that holds it removes it
       EXPECT_EQ(first->finish(), 0);
     }
     fs::remove(lock);
   }
+  // A desk of an earlier build is refused the company while this program holds it.
+  const CompanyLock ours("KLVR952");
+  EXPECT_NE(flock(open(lock.c_str(), O_RDWR | O_CLOEXEC), LOCK_EX | LOCK_NB), 0);
+  // KİRİM is not KIRIM, as on Windows: each its own company and lock.
+  const FirstProgram kirim([](const std::function<void()>& pause) {
+    const CompanyLock held("KIRIM");
+    pause();
+  });
+  EXPECT_NO_THROW(CompanyLock("KİRİM"_w));
+  EXPECT_EQ(kirim.finish(), 0);
 }
 
 // Two programs that replace two companies of one folder at the same moment make their steps onto the shared

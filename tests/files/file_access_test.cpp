@@ -1,6 +1,7 @@
 // Who may use the files the layer makes in a shared folder, and what a user may replace there: each case
-// plays a second user (nobody, of the group nogroup), which only root can.
+// plays a second user (nobody, of the group nogroup), where the tests can.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,10 +11,15 @@
 #include <vector>
 
 #include "base/text.h"
+#include "commands_cut_short.h"
+#include "files/command_recovery.h"
+#include "files/file_error_message.h"
 #include "files/company_lock.h"
 #include "files/files.h"
+#include "records/product_file.h"
 #include "records/product_file_replacement.h"
 #include "support/company.h"
+#include "support/interruptions.h"
 #include "support/other_program.h"
 
 namespace kv::testing {
@@ -31,7 +37,7 @@ bool replacedByOneRecord() {
 // what a whole-file job (a sort) puts in place of a group's files, which keep their mode and group.
 TEST(FileAccess, WhatOneUserMakesOrReplacesInASharedFolderAnotherUserOpens) {
   namespace fs = std::filesystem;
-  if (getuid() != 0) GTEST_SKIP() << "plays a second user";
+  if (withoutASecondUser()) return;
   TempFolder folder;
   const auto toTheGroup = [](const fs::path& p, mode_t mode) {
     return chown(p.c_str(), static_cast<uid_t>(-1), 65534) == 0 && chmod(p.c_str(), mode) == 0;
@@ -78,7 +84,7 @@ TEST(FileAccess, WhatOneUserMakesOrReplacesInASharedFolderAnotherUserOpens) {
 // is refused before anything changes.
 TEST(FileAccess, InAStickyFolderAReplacementIsMadeOrRefusedNeverLeftUnfinished) {
   namespace fs = std::filesystem;
-  if (getuid() != 0) GTEST_SKIP() << "plays a second user";
+  if (withoutASecondUser()) return;
   TempFolder folder;
   ASSERT_EQ(chmod(folder.path().c_str(), 01777), 0);
   folder.write("952KLVR.DAT", {'o', 'l', 'd'});
@@ -110,6 +116,59 @@ TEST(FileAccess, InAStickyFolderAReplacementIsMadeOrRefusedNeverLeftUnfinished) 
     }
     EXPECT_TRUE(listFiles("*.~*").empty());  // no temporary, side or lock file is left
     for (const std::string& file : listFiles("KLVR952.*")) fs::remove(folder.path() / toUtf8(file));
+  }
+}
+
+// In such a folder another user's command cut short does not keep the company from a user: what this user's
+// program may do (the rollback of a journal whose files it may write) it does, and the journal it may not
+// remove is emptied; what it may not (the renames of another user's files) it refuses before anything
+// changes, naming the user who must open the company.
+TEST(FileAccess, InAStickyFolderAnotherUsersCommandCutShortIsPutBackOrNamesItsUser) {
+  if (withoutASecondUser()) return;
+  const passwd* me = getpwuid(geteuid());  // the user who must open the company: root, where the tests run as root
+  ASSERT_NE(me, nullptr);
+  const std::string mustOpen = "\"" + std::string(me->pw_name) + "\" açmalı";
+  TempFolder folder;
+  ASSERT_EQ(chmod(folder.path().c_str(), 01777), 0);
+  const struct {
+    const char* name;
+    void (*interrupt)();
+    int refused;  // the kind of the refusal, 100 for none
+  } cases[] = {
+      {"TheirSaveWithItsJournalReady", savedHalfway, 100},
+      {"TheirImportWithItsIntentReady", importedHalfway, static_cast<int>(FileError::Kind::OtherUsersCommand)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      Company company;
+      company.addAll({{"C", "Zeytin"}, {"A", "Elma"}, {"B", "Armut"}});
+    }
+    c.interrupt();
+    const FolderState cut = folderState();
+    EXPECT_EQ(asAnotherUser([&] {
+                try {
+                  if (recoverInterruptedCommand("KLVR952").outcome != InterruptedCommand::Outcome::PutBack) return 1;
+                  // And this user's own commands go through, over the emptied journal they may not remove.
+                  ProductFile products;
+                  products.open("KLVR952");
+                  ProductRecord r = products.read(1);
+                  r.Name = "Yeni";
+                  products.write(1, r);
+                  return 100;
+                } catch (const FileError& e) {
+                  const std::string told = toUtf8(fileErrorMessage(e).text);
+                  return told.find(mustOpen) != std::string::npos ? static_cast<int>(e.kind()) : 2;
+                }
+              }),
+              c.refused);
+    if (c.refused == 100) {
+      EXPECT_EQ(trim(Company().record(1).Name.view()), "Yeni");
+      EXPECT_TRUE(folder.bytes("KLVR952.~JNL").empty());
+    } else {
+      EXPECT_TRUE(folderState() == cut);
+    }
+    for (const std::string& file : listFiles("*")) std::filesystem::remove(folder.path() / toUtf8(file));
   }
 }
 

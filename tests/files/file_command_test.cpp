@@ -1,6 +1,7 @@
 // The command on a company's files, as a window's job runs it: what it does with the side files it finds.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "files/file_command.h"
 #include "files/file_error_message.h"
 #include "files/files.h"
+#include "records/product_file.h"
 #include "support/company.h"
 #include "support/interruptions.h"
 
@@ -28,12 +30,14 @@ TEST(FileCommand, ACommandOfTheSessionAppliesNoneOntoAnOpenFileAndTellsOneItCann
     const char* name;
     void (*interrupt)();
     bool damaged;
-    FileError::Kind refused;
+    std::optional<FileError::Kind> refused;  // none: the command runs
     Outcome atTheOpening;
   } cases[] = {
       {"ReadyIntent", importedHalfway, false, FileError::Kind::Unfinished, Outcome::Completed},
       {"ReadyJournal", savedHalfway, false, FileError::Kind::Unfinished, Outcome::PutBack},
       {"DamagedJournal", savedHalfway, true, FileError::Kind::SideFileDamaged, Outcome::None},
+      // A journal of nothing written yet changes nothing: it goes.
+      {"ReadyJournalOfNothingWritten", [] { savedUpTo(FileOp::Write, "KLVR952.ABC"); }, false, {}, Outcome::None},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -49,17 +53,56 @@ TEST(FileCommand, ACommandOfTheSessionAppliesNoneOntoAnOpenFileAndTellsOneItCann
       const FileHandle held("KLVR952.DAT", 1);
       try {
         const FileCommand command("KLVR952");
-        ADD_FAILURE() << "the command ran";
+        EXPECT_FALSE(c.refused) << "the command ran";
       } catch (const FileError& e) {
         EXPECT_EQ(e.kind(), c.refused);
         const std::string told = toUtf8(fileErrorMessage(e).text);
         EXPECT_EQ(told.find("\"KLVR952-BOZUK1.JNL\" adıyla saklandı") != std::string::npos, c.damaged) << told;
       }
     }
-    EXPECT_EQ(isUnfinished("KLVR952"), !c.damaged);
-    EXPECT_EQ(folderState() == before, !c.damaged);  // a damaged one is kept aside, nothing more
+    EXPECT_EQ(isUnfinished("KLVR952"), c.refused == FileError::Kind::Unfinished);
+    // A damaged one is kept aside, one that changes nothing goes, nothing more.
+    EXPECT_EQ(folderState() == before, c.refused == FileError::Kind::Unfinished);
     EXPECT_EQ(recoverInterruptedCommand("KLVR952").outcome, c.atTheOpening);
   }
+}
+
+// A command whose journal could not be written, nor removed again, has changed nothing that a journal must
+// put back: it is an ordinary failure. The window's files show what they held, the company stays open, the
+// journal left behind applies nothing, and the next save goes through.
+TEST(FileCommand, ASaveWhoseJournalCannotBeMadeNorRemovedFailsAndMayBeTriedAgain) {
+  TempFolder folder;
+  {
+    Company company;
+    company.addAll({{"A", "Elma"}, {"B", "Armut"}});
+  }
+  struct JournalFaults : FileFaults {
+    std::optional<FileFault> fail(FileOp op, std::string_view name, std::int32_t) override {
+      if (name != "KLVR952.~JNL" || (op != FileOp::Write && op != FileOp::Delete)) return std::nullopt;
+      return FileFault{EIO, op == FileOp::Write};
+    }
+  };
+  ProductFile products;
+  products.open("KLVR952");
+  ProductRecord r = products.read(1);
+  r.Name = "Yeni";
+  {
+    JournalFaults faults;
+    setFileFaults(&faults);
+    try {
+      products.write(1, r);
+      ADD_FAILURE() << "the save went through";
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.kind(), FileError::Kind::Io);
+    }
+    setFileFaults(nullptr);
+  }
+  EXPECT_FALSE(isUnfinished("KLVR952"));
+  EXPECT_EQ(trim(products.read(1).Name.view()), "Elma");
+  products.write(1, r);
+  products.close();
+  EXPECT_EQ(recoverInterruptedCommand("KLVR952").outcome, Outcome::None);
+  EXPECT_EQ(trim(Company().record(1).Name.view()), "Yeni");
 }
 
 }  // namespace

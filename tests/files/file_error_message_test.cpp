@@ -27,7 +27,7 @@ TEST(FileErrorMessage, NamesTheFileWhatFailedAndWhy) {
       {FileOp::Delete, K::NotFound, 0, "A.KDM", "\"A.KDM\" dosyası silinemedi!...  (Bulunamadı)"},
       {FileOp::Rename, K::InUse, 0, "A.DAT",
        "\"A.DAT\" dosyasının adı değiştirilemedi!...  (Program tarafından kullanılıyor)"},
-      {FileOp::Copy, K::Io, EMLINK, "952KLVR.DAT", "\"952KLVR.DAT\" dosyası kopyalanamadı!...  (Sistem hatası 31)"},
+      {FileOp::Copy, K::Io, EMLINK, "952KLVR.DAT", "\"952KLVR.DAT\" dosyası kopyalanamadı!...  (Çok fazla bağlantı)"},
       {FileOp::NotOpen, K::BadFileNumber, 0, "A.LST", "\"A.LST\" dosyası açık değil!..."},
       {FileOp::Write, K::BadFileNumber, 0, "", "Dosyaya yazılamadı!...  (Geçersiz dosya numarası)"},
       {FileOp::Read, K::Io, 0, "", "Dosya okunamadı!..."},
@@ -49,6 +49,14 @@ TEST(FileErrorMessage, NamesTheFileWhatFailedAndWhy) {
     EXPECT_EQ(toUtf8(m.text), c.text);
     EXPECT_EQ(m.title, "! DOSYA HATASI !");
   }
+  // Every reason that open, mkdir, rename, link, unlink, read, write, fsync, ftruncate and the locks give, a
+  // file server's too, has its words: none is told by its number.
+  for (const int e : {EEXIST, ENOENT, ENOTDIR, EISDIR, ELOOP, ENAMETOOLONG, EMLINK, EXDEV, EBUSY, ETXTBSY, EINTR,
+                      EAGAIN, ENOLCK, EDQUOT, EFBIG, ENOSPC, EROFS, EIO, EACCES, EPERM, EBADF, EINVAL, ENOTEMPTY,
+                      ESTALE, ENXIO, ENODEV, EOVERFLOW, ENOMEM, EMFILE, ENFILE, EOPNOTSUPP, ETIMEDOUT, ENOTCONN,
+                      ECONNABORTED, ECONNRESET, ECONNREFUSED, EHOSTDOWN, EHOSTUNREACH, ENETDOWN, ENETUNREACH,
+                      EREMOTEIO})
+    EXPECT_EQ(systemErrorReason(e).find("Sistem hatası"_w), std::string::npos) << e;
 }
 
 // Each backup once, however many commands of the event could not renew it.

@@ -158,14 +158,16 @@ TEST(FileFaults, AWriteThatFailsInsideTheSystemLeavesTheImageAsTheDiskAndIsNever
     const std::size_t written = rng() % (length + 2);
     const int error = round % 2 ? ENOSPC : EIO;
 
-    // What the disk holds: the bytes that reached it, but of a failed write none past the old end.
+    // What the disk holds: the bytes that reached it, but of a failed write none past the old end, unless
+    // the disk refuses to cut them off again too.
+    const bool cutOff = round % 3 != 0;
     const std::size_t offset = static_cast<std::size_t>(n - 1) * length;
+    const std::size_t reached = std::min(written, length);
     Bytes want = old;
-    if (written >= length) want.resize(std::max(old.size(), offset + length), 0);
-    for (std::size_t i = offset; i < std::min(offset + std::min(written, length), want.size()); ++i)
-      want[i] = rec[i - offset];
+    if (written >= length || (!cutOff && reached > 0)) want.resize(std::max(old.size(), offset + reached), 0);
+    for (std::size_t i = offset; i < std::min(offset + reached, want.size()); ++i) want[i] = rec[i - offset];
     {
-      FailOn full(FileOp::Write, "KLVR952.DAT", inCall(error, written));
+      FailOn full(FileOp::Write, "KLVR952.DAT", inCall(error, written), 1, cutOff ? 1 : 0);
       if (written >= length) {
         putRecord(dat.number(), n, rec);
       } else {

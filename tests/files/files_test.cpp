@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -283,8 +285,9 @@ TEST(FileLayer, NamesAreMatchedWithoutRegardToCase) {
   } cases[] = {
       {"KLVR952.DAT", 4, {"klvr952.dat", "Klvr952.Dat", "kLvR952.DaT"}},
       {"ÇAĞ2008.DAT", 4, {"çağ2008.dat", "ÇAĞ2008.DAT"}},
-      {"İSTİF.DAT", 8, {"istif.dat"}},
-      {"IRMAK.DAT", 12, {"ırmak.dat", "irmak.dat"}},
+      {"İSTİF.DAT", 8, {"İstİf.dat"}},
+      // As on Windows, i and ı are I, and İ only itself: DİŞ beside DIŞ is another file.
+      {"IRMAK.DAT", 12, {"ırmak.dat", "irmak.dat"}, "İRMAK.DAT"},
       {"", 0, {}, "NONE.DAT"},
       {"", 0, {}, "DIR.DAT", true},
   };
@@ -292,11 +295,13 @@ TEST(FileLayer, NamesAreMatchedWithoutRegardToCase) {
     SCOPED_TRACE(*c.onDisk ? c.onDisk : c.missing);
     TempFolder folder;
     if (c.missing) {
+      const std::string missing = w(c.missing);
       if (c.aFolder) fs::create_directory(folder.path() / c.missing);
-      EXPECT_FALSE(fileExists(c.missing));
-      EXPECT_EQ(fileLengthByName(c.missing), 0);
-      EXPECT_EQ(diskName(c.missing), c.missing);
-      continue;
+      if (*c.onDisk) folder.write(c.onDisk, pattern(c.length));
+      EXPECT_FALSE(fileExists(missing));
+      EXPECT_EQ(fileLengthByName(missing), 0);
+      EXPECT_EQ(diskName(missing), missing);
+      if (!*c.onDisk) continue;
     }
     folder.write(c.onDisk, pattern(c.length));
     for (const char* spelling : c.spellings) {
@@ -312,6 +317,33 @@ TEST(FileLayer, NamesAreMatchedWithoutRegardToCase) {
       EXPECT_EQ(namesOnDisk(), std::vector<std::string>{c.onDisk});
     }
   }
+}
+
+// A disk blind to case (exFAT, FAT, as Windows leaves them) finds a file by any spelling, but its driver
+// may keep what is written through each spelling apart until it is mounted again: every file is opened
+// by the spelling the folder lists. Played on an exFAT disk where the machine lets the tests mount one.
+TEST(FileLayer, OnADiskBlindToCaseAFileIsOpenedByTheSpellingTheFolderLists) {
+  TempFolder folder;
+  const fs::path disk = folder.path() / "disk";
+  fs::create_directory(disk);
+  const std::string image = (folder.path() / "exfat.img").string();
+  const std::string device = (folder.path() / "device").string();
+  const std::string mount = "truncate -s 8M " + image + " && mkfs.exfat " + image + " && losetup -f --show " +
+                            image + " > " + device + " && mount.exfat-fuse $(cat " + device + ") " +
+                            disk.string();
+  if (std::system(("(" + mount + ") >/dev/null 2>&1").c_str()) != 0) {
+    std::system(("[ -s " + device + " ] && losetup -d $(cat " + device + ") 2>/dev/null").c_str());
+    GTEST_SKIP() << "needs an exFAT disk: root, FUSE, exfat-fuse and exfatprogs";
+  }
+  setWorkingFolder(disk);
+  std::ofstream(disk / "klvr952.dat") << "abcd";
+  const int f = open("KLVR952.DAT", 1);
+  EXPECT_EQ(openFileName(f), "klvr952.dat");
+  EXPECT_EQ(diskName("KLVR952.DAT"), "klvr952.dat");
+  closeFile(f);
+  EXPECT_EQ(namesOnDisk(), std::vector<std::string>{"klvr952.dat"});
+  setWorkingFolder(folder.path());
+  std::system(("fusermount -u " + disk.string() + " && losetup -d $(cat " + device + ")").c_str());
 }
 
 // A listing matches its pattern without regard to case and gives the names sorted by byte value; "*.DAT"

@@ -79,8 +79,10 @@ class DesktopPrinter : public ::testing::Test {
   DeviceFactory before_;
 };
 
+// In a group's folder the report is the group's, as the company's files are.
 TEST_F(DesktopPrinter, APdfHoldsTheTurkishTextsAndRulesOfItsPagesUnderANewName) {
   folder.write("Rapor1.pdf", {'x'});
+  fs::permissions(folder.path(), fs::perms(02775));
   Printer p;
   p.ScaleMode = Scale::Millimetre;
   p.FontName = "Times New Roman Tur";
@@ -100,6 +102,7 @@ TEST_F(DesktopPrinter, APdfHoldsTheTurkishTextsAndRulesOfItsPagesUnderANewName) 
   const PrintedDocument done = p.EndDoc();
 
   EXPECT_EQ(done.file, "Rapor2.pdf");
+  EXPECT_EQ(fs::status(path("Rapor2.pdf")).permissions() & fs::perms::group_all, fs::perms(0060));
   EXPECT_EQ(done.pages, 2);
   EXPECT_EQ(files(), (std::vector<std::string>{"Rapor1.pdf", "Rapor2.pdf"}));
   EXPECT_EQ(folder.bytes("Rapor1.pdf"), std::vector<std::uint8_t>{'x'});

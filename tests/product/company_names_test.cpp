@@ -18,7 +18,10 @@ TEST(CompanyNames, ListingOffersCompaniesSkipsBackupsAndDeletesEmptyFiles) {
   folder.write("OLD.DAT", {});
   folder.write("abc.ABC", std::vector<std::uint8_t>(436, 0));
   folder.write("çağ2008.dat", std::vector<std::uint8_t>(512, 0));
-  EXPECT_EQ(listCompanies(), (std::vector<std::string>{"ABC", "ÇAĞ2008"_w}));
+  // Named as Windows matches files: "kirim.dat" is KIRIM's, and KİRİM another company.
+  folder.write("kirim.dat", std::vector<std::uint8_t>(512, 0));
+  folder.write("KİRİM.DAT", std::vector<std::uint8_t>(512, 0));
+  EXPECT_EQ(listCompanies(), (std::vector<std::string>{"ABC", "KIRIM", "KİRİM"_w, "ÇAĞ2008"_w}));
   EXPECT_FALSE(fileExists("OLD.DAT"));
   EXPECT_TRUE(fileExists("952KLVR.DAT"));
 }

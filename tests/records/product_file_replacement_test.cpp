@@ -65,7 +65,7 @@ TEST(ProductFileReplacement, TheNewFilesAreWhatInsertingEveryRecordGivesAndTheOl
   }
 }
 
-TEST(ProductFileReplacement, AFailureAnywhereLeavesTheLiveFilesAndTheBackupsAndNamesTheLiveFile) {
+TEST(ProductFileReplacement, AFailureAnywhereLeavesTheLiveFilesAndTheBackupsAndNamesTheFileThatFailed) {
   struct Case {
     FileOp op;
     const char* faultOn;
@@ -74,7 +74,7 @@ TEST(ProductFileReplacement, AFailureAnywhereLeavesTheLiveFilesAndTheBackupsAndN
     int shortWrite = -1;    // the write fails inside the system after so many bytes; refused when -1
   };
   const Case cases[] = {
-      {FileOp::Open, "KLVR952.DAT.~new", 1, "KLVR952.DAT"},         // the temporary file cannot be made
+      {FileOp::Open, "KLVR952.DAT.~new", 1, "KLVR952.DAT.~new"},    // the temporary file cannot be made
       {FileOp::Write, "KLVR952.DAT.~new", 3, "KLVR952.DAT"},        // the records stop halfway
       {FileOp::Write, "KLVR952.DAT.~new", 2, "KLVR952.DAT", 5000},  // the disk fills inside a write
       {FileOp::Write, "KLVR952.DAT.~new", 90, "KLVR952.DAT"},       // the chain stops halfway

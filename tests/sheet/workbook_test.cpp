@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unzip.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <functional>
 #include <random>
@@ -119,14 +122,19 @@ TEST(Workbook, ASingleGoesInTheShortestDigitsThatReadBackToIt) {
   EXPECT_EQ(written, expected);
 }
 
+// In a folder only its owner may write, the workbook is readable as the umask lets, as the company files are.
 TEST(Workbook, NeverReplacesAFileAndLeavesNothingWhenNotShown) {
   TempFolder folder;
   folder.write("Kitap1.xlsx", {'x'});
   folder.write("kitap2.XLSX", {'y'});
   { NewWorkbook unused; }
+  const mode_t umaskBefore = ::umask(027);
+  ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
   NewWorkbook book;
   book.Cells(1, 1, Cell::text("a"));
   EXPECT_EQ(book.Show(), "Kitap3.xlsx");
+  ::umask(umaskBefore);
+  EXPECT_EQ(std::filesystem::status(folder.path() / "Kitap3.xlsx").permissions(), std::filesystem::perms(0640));
   EXPECT_EQ(folder.bytes("Kitap1.xlsx"), std::vector<std::uint8_t>{'x'});
   EXPECT_EQ(listFiles("*").size(), 3u);
 }
@@ -193,13 +201,33 @@ TEST(Workbook, CellsFarOutAreNotKept) {
   EXPECT_THROW(readFirstSheet(name, {.texts = 0}), SheetError);
 }
 
+// What is no workbook is refused for what it is, by a reader that ends as it said it would (the sanitizer
+// build checks that it frees what it opened): an .xlsx among them whose directory's last entry, that of
+// "[Content_Types].xml", gives a name longer than the file.
 TEST(Workbook, WhatIsNoWorkbookIsRefused) {
   TempFolder folder;
   folder.write("A.XLS", {'h', 'e', 'l', 'l', 'o', ' ', 'w'});
   folder.write("B.XLS", {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1, 0, 0, 0});
   folder.write("C.XLS", {'P', 'K', 3, 4, 0, 0, 0, 0, 0, 0});
-  for (const char* name : {"A.XLS", "B.XLS", "C.XLS", "MISSING.XLS"})
-    EXPECT_THROW(readFirstSheet(name), SheetError) << name;
+  std::ifstream in(std::filesystem::path(KV_TEST_DATA) / "values_libreoffice.xlsx", std::ios::binary);
+  std::vector<std::uint8_t> xlsx{std::istreambuf_iterator<char>(in), {}};
+  const std::uint8_t entry[] = {'P', 'K', 1, 2};
+  const auto last = std::find_end(xlsx.begin(), xlsx.end(), std::begin(entry), std::end(entry));
+  ASSERT_NE(last, xlsx.end());
+  last[28] = last[29] = 0xFF;
+  folder.write("E.XLS", xlsx);
+  for (const auto& [name, reason] : {std::pair{"A.XLS", "the file is no workbook"},
+                                     {"B.XLS", "the file is no .xls workbook"},
+                                     {"C.XLS", "the .xlsx workbook cannot be opened"},
+                                     {"E.XLS", "the .xlsx workbook's directory is damaged"},
+                                     {"MISSING.XLS", "the workbook is missing or not a regular file"}}) {
+    try {
+      readFirstSheet(name);
+      ADD_FAILURE() << name << " is read";
+    } catch (const SheetError& e) {
+      EXPECT_STREQ(e.what(), reason) << name;
+    }
+  }
   // A FIFO is refused before a reader would wait for it to be written.
   ASSERT_EQ(::mkfifo((folder.path() / "D.XLS").c_str(), 0600), 0);
   EXPECT_THROW(readFirstSheet("D.XLS", {}, {.waitMilliseconds = 600000}), SheetError);

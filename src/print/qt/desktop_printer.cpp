@@ -1,6 +1,7 @@
 #include "print/qt/desktop_printer.h"
 
 #include <cups/cups.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -181,6 +182,8 @@ void DesktopDevice::begin(std::string_view name) {
   if (printer_) printer_->setDocName(qtText(name));
   if (file_ && !file_->open())
     fail("cannot create a file in the working folder: " + file_->errorString().toStdString());
+  // Made for its owner alone; the report is the folder's users' as the company's files are.
+  if (file_) (void)::fchmod(file_->handle(), newFileMode());
   if (!painter_.begin(paper_)) fail(printer_ ? "the printer does not take the job" : "cannot begin the PDF file");
   QPen rule(Qt::black);
   rule.setWidthF(kRuleWidthMm * pxPerMm_);

@@ -35,16 +35,24 @@ bool excel2To4(const unsigned char* first) {
   return first[0] == 0x09 && (first[1] == 0x00 || first[1] == 0x02 || first[1] == 0x04) && length >= 4 && length <= 16;
 }
 
+// The workbook's descriptor, closed however the reading ends.
+struct Opened {
+  int fd;
+  ~Opened() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
 void readWorkbook(const std::string& path, CellSink& sheet) {
   // Opened without waiting for a writer, so that a FIFO cannot hold the reader; the parsers then open the
   // file that was found to be a regular one, whatever the name points at by now.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) throw SheetError("the workbook cannot be opened");
+  const Opened file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+  if (file.fd < 0) throw SheetError("the workbook cannot be opened");
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) throw SheetError("the workbook is not a regular file");
+  if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) throw SheetError("the workbook is not a regular file");
   unsigned char magic[8] = {};
-  if (::pread(fd, magic, sizeof magic, 0) < 4) throw SheetError("the file is no workbook");
-  const std::string opened = "/proc/self/fd/" + std::to_string(fd);
+  if (::pread(file.fd, magic, sizeof magic, 0) < 4) throw SheetError("the file is no workbook");
+  const std::string opened = "/proc/self/fd/" + std::to_string(file.fd);
   static const unsigned char ole[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
   if (std::memcmp(magic, ole, sizeof ole) == 0) readXls(opened, sheet);
   else if (std::memcmp(magic, "PK\x03\x04", 4) == 0) readXlsx(opened, sheet);

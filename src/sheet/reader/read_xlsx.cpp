@@ -15,10 +15,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "base/dates.h"
@@ -71,22 +73,18 @@ std::string partKey(std::string_view name) {
 class Archive {
  public:
   explicit Archive(const std::string& path) : zip_(unzOpen64(path.c_str())), buffer_(std::size_t{1} << 16) {
-    if (zip_ == nullptr) throw SheetError("the .xlsx workbook cannot be opened");
+    if (!zip_) throw SheetError("the .xlsx workbook cannot be opened");
     // Every part's place by its name; the first of two names that compare the same is the one found.
     char name[1024];
-    for (int rc = unzGoToFirstFile(zip_); rc == UNZ_OK; rc = unzGoToNextFile(zip_)) {
+    for (int rc = unzGoToFirstFile(zip()); rc == UNZ_OK; rc = unzGoToNextFile(zip())) {
       unz_file_info64 info;
       unz64_file_pos at;
-      if (unzGetCurrentFileInfo64(zip_, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK ||
-          unzGetFilePos64(zip_, &at) != UNZ_OK)
+      if (unzGetCurrentFileInfo64(zip(), &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK ||
+          unzGetFilePos64(zip(), &at) != UNZ_OK)
         throw SheetError("the .xlsx workbook's directory is damaged");
       parts_.emplace(partKey(name), at);
     }
   }
-  ~Archive() { unzClose(zip_); }
-  Archive(const Archive&) = delete;
-  Archive& operator=(const Archive&) = delete;
-
   bool has(const std::string& part) const { return parts_.contains(partKey(part)); }
 
   // Streams a part through the XML reader into the handler.
@@ -94,11 +92,11 @@ class Archive {
     const auto at = parts_.find(partKey(part));
     if (at == parts_.end()) throw SheetError("the workbook lacks " + part);
     unz64_file_pos pos = at->second;
-    if (unzGoToFilePos64(zip_, &pos) != UNZ_OK || unzOpenCurrentFile(zip_) != UNZ_OK)
+    if (unzGoToFilePos64(zip(), &pos) != UNZ_OK || unzOpenCurrentFile(zip()) != UNZ_OK)
       throw SheetError("the workbook's part " + part + " cannot be opened");
     XmlReader xml(handler);
     for (;;) {
-      const int n = unzReadCurrentFile(zip_, buffer_.data(), static_cast<unsigned>(buffer_.size()));
+      const int n = unzReadCurrentFile(zip(), buffer_.data(), static_cast<unsigned>(buffer_.size()));
       if (n < 0) throw SheetError("the workbook's part " + part + " cannot be read");
       if (n == 0) break;
       inflated_ += static_cast<std::uint64_t>(n);
@@ -106,11 +104,18 @@ class Archive {
       xml.feed({buffer_.data(), static_cast<std::size_t>(n)});
     }
     xml.finish();
-    if (unzCloseCurrentFile(zip_) != UNZ_OK) throw SheetError("the workbook's part " + part + " is damaged");
+    if (unzCloseCurrentFile(zip()) != UNZ_OK) throw SheetError("the workbook's part " + part + " is damaged");
   }
 
  private:
-  unzFile zip_;
+  // The archive is closed however the reading ends, also when the constructor refuses its directory (a
+  // part left open is closed with it).
+  struct Close {
+    void operator()(unzFile zip) const { unzClose(zip); }
+  };
+  unzFile zip() const { return zip_.get(); }
+
+  std::unique_ptr<std::remove_pointer_t<unzFile>, Close> zip_;
   std::map<std::string, unz64_file_pos> parts_;
   std::vector<char> buffer_;
   std::uint64_t inflated_ = 0;  // over every part read
