@@ -70,7 +70,8 @@ void BM_ProductImport(benchmark::State& state) {
                           c.folder.path() / "KLVR952.XLS");
   c.products.close();
   for (auto _ : state) {
-    const ProductWorkbook book = readProductWorkbook();
+    sheet::ImportReport unheard;
+    const ProductWorkbook book = readProductWorkbook(unheard);
     if (book.records.size() != static_cast<std::size_t>(kRows) || !importProductRecords("KLVR952", book.records).replaced)
       state.SkipWithError("the import failed");
   }
@@ -120,7 +121,8 @@ void BM_ReadDatedSheet(benchmark::State& state) {
     std::filesystem::rename(folder.path() / writeDatedSheet(), folder.path() / "KLVR952.XLS");
   }
   for (auto _ : state) {
-    const ProductWorkbook book = readProductWorkbook();
+    sheet::ImportReport unheard;
+    const ProductWorkbook book = readProductWorkbook(unheard);
     if (book.records.size() != static_cast<std::size_t>(kRows) || book.records.back().CreatedDate.view()[2] != '.')
       state.SkipWithError("the workbook was not read whole");
   }

@@ -129,17 +129,41 @@ void replaceFile(std::string_view from, std::string_view to) {
     throw FileError(FileError::Kind::Io, FileOp::Rename, b.name, error);
 }
 
+namespace {
+
+// The names <stem>1.<extension>, <stem>2.<extension>, ... that no file of the folder has, also in other
+// letter case, in their order.
+class NewNames {
+ public:
+  NewNames(std::string_view stem, std::string_view extension) : stem_(stem) {
+    tail_ += extension;
+    for (const std::string& name : listFiles(stem_ + "*" + tail_)) taken_.insert(foldName(name));
+  }
+  std::string next() {
+    for (;;) {
+      std::string name = stem_ + std::to_string(++n_) + tail_;
+      if (!taken_.count(foldName(name))) return name;
+    }
+  }
+
+ private:
+  std::string stem_;
+  std::string tail_ = ".";
+  std::set<std::string> taken_;
+  long n_ = 0;
+};
+
+}  // namespace
+
+std::string newFileName(std::string_view stem, std::string_view extension) { return NewNames(stem, extension).next(); }
+
 std::string renameToNewName(std::string_view from, std::string_view stem, std::string_view extension) {
   Resolved a = resolve(from, FileOp::Rename);
   if (!a.exists) refused(FileError::Kind::NotFound, FileOp::Rename, a.name);
   if (isOpenPath(a.path)) refused(FileError::Kind::InUse, FileOp::Rename, a.name, "file is open");
-  std::string tail = ".";
-  tail += extension;
-  std::set<std::string> taken;
-  for (const std::string& name : listFiles(std::string(stem) + "*" + tail)) taken.insert(foldName(name));
-  for (long n = 1;; ++n) {
-    const std::string name = std::string(stem) + std::to_string(n) + tail;
-    if (taken.count(foldName(name))) continue;
+  NewNames names(stem, extension);
+  for (;;) {
+    const std::string name = names.next();
     checkName(name, FileOp::Rename);
     const int error = renameCall(a.path, workingFolder() / toUtf8(name), name, true, a.name, name);
     if (error == 0) return name;

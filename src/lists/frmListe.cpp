@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ namespace {
 // The grid and the button, in twips; the grid's width is that of the kind.
 constexpr int kGridLeft = 200, kGridTop = 240, kGridHeight = 7530;
 constexpr int kButtonWidth = 1935, kButtonHeight = 375;
+// The room the grid's border and its vertical scroll bar take beside its columns, and what the fit rule
+// keeps back on the right.
+constexpr int kGridEdges = 360;
 
 struct Column {
   const char* heading;  // UTF-8
@@ -78,6 +82,12 @@ std::array<std::string, 4> cellsOf(ListKind kind, const ProductRecord& rec) {
   return {code, name, "", unit};
 }
 
+// The width of a column whose texts take `text` pixels: they and the room beside them, `extra` pixels or
+// at least the cell's margins.
+int cellWidth(double text, double extra = 0) {
+  return static_cast<int>(std::ceil(text + std::max<double>(extra, 2 * FlexGrid::kCellMargin)));
+}
+
 }  // namespace
 
 frmListe::frmListe() {
@@ -109,29 +119,36 @@ void frmListe::Form_Load() {
   }
   Kind = listKindOf(KALVOR3.List.ListKind);
   const bool codeList = Kind == ListKind::Code;
-  const int gridWidth = codeList ? 11510 : 9610;
   if (codeList) MSFlexGrid1.FontSize = 8;
+  FillGrid();
+  // The kind's grid, wider where its columns take more (the widest code), so that every column shows.
+  int columns = 0;
+  for (int c = 0; c < MSFlexGrid1.Cols(); ++c) columns += MSFlexGrid1.ColWidth(c);
+  const int gridWidth = std::max(codeList ? 11510 : 9610, columns * kTwipsPerPixel + kGridEdges);
   const int width = gridWidth + 2 * kGridLeft, height = kGridHeight + 3 * kGridTop + kButtonHeight;
   moveTwips(*this, 0, 0, width, height);
   moveTwips(MSFlexGrid1, kGridLeft, kGridTop, gridWidth, kGridHeight);
   moveTwips(cmdExcel, width - kGridLeft - kButtonWidth, kGridHeight + 2 * kGridTop, kButtonWidth, kButtonHeight);
-  FillGrid();
   centreOnScreen(*this);
 }
 
-// The grid takes what the window leaves beside and above the button; the button keeps its size, at the
-// grid's right end. A window too small for a grid leaves it empty rather than negative.
+// The grid takes what the window leaves beside and above the button, with the margins the window has
+// always kept on the right and below; the button keeps its size, just inside the grid's right end. A
+// window too small for a grid leaves it empty rather than negative.
 void frmListe::Form_Resize() {
-  const int left = twipsToPixels(kGridLeft), top = twipsToPixels(kGridTop);
-  const int buttonWidth = twipsToPixels(kButtonWidth), buttonHeight = twipsToPixels(kButtonHeight);
-  const int gridWidth = std::max(0, Width() - 2 * left);
-  const int gridHeight = std::max(0, Height() - 3 * top - buttonHeight);
-  MSFlexGrid1.Move(left, top, gridWidth, gridHeight);
-  cmdExcel.Move(std::max(0, left + gridWidth - buttonWidth), gridHeight + 2 * top, buttonWidth, buttonHeight);
+  const int width = Width() * kTwipsPerPixel, height = Height() * kTwipsPerPixel;
+  const int gridWidth = std::max(0, width - 2 * kGridLeft - 50);
+  const int gridHeight = std::max(0, height - 4 * kGridTop - kButtonHeight - 250);
+  moveTwips(MSFlexGrid1, kGridLeft, kGridTop, gridWidth, gridHeight);
+  moveTwips(cmdExcel, std::max(0, kGridLeft + gridWidth - kButtonWidth - 50), gridHeight + 2 * kGridTop, kButtonWidth,
+            kButtonHeight);
 }
 
 // Headings, widths and alignments of the kind, then one row per list record carrying its list position.
-// A record that cannot be read leaves its row empty and the fill goes on.
+// A record that cannot be read leaves its row empty and the fill goes on. A column is as wide as the
+// text it is made for, in the window's font, and the room the kind gives beside it, at least the cell's
+// margins; the code column also takes the widest code of the list, so that two codes that differ only at
+// their ends never look alike.
 void frmListe::FillGrid() {
   const ListKind kind = Kind;
   const GridKind& g = gridKindOf(kind);
@@ -140,22 +157,28 @@ void frmListe::FillGrid() {
   for (int c = 0; c < 5; ++c) {
     const Column& col = g.columns[static_cast<std::size_t>(c)];
     MSFlexGrid1.TextMatrix(0, c) = w(col.heading);
-    MSFlexGrid1.ColWidth(c) = static_cast<int>(TextWidth(w(col.sample)) + twipsToPixels(col.extra) + 0.5);
+    MSFlexGrid1.ColWidth(c) = cellWidth(TextWidth(w(col.sample)), col.extra / static_cast<double>(kTwipsPerPixel));
     MSFlexGrid1.ColAlignment(c) = col.alignment;
   }
   Beep();
   MSFlexGrid1.Rows = std::max<int>(2, ListRecordCount + 1);
+  // Only a code that might be wider than the column is measured: no character is wider than a line is high.
+  double widestCode = MSFlexGrid1.ColWidth(1) - 2 * FlexGrid::kCellMargin;
+  const double widestCharacter = MSFlexGrid1.textHeight();
   for (ListRecordIndex = 1; ListRecordIndex <= ListRecordCount && ListRecordIndex > 0; ++ListRecordIndex) {
     MSFlexGrid1.RowData(GridRow) = ListRecordIndex;
     MSFlexGrid1.TextMatrix(GridRow, 0) = std::to_string(ListRecordIndex);
     try {
       const std::array<std::string, 4> cells = cellsOf(kind, ListFile.get<ProductRecord>(ListRecordIndex));
       for (int c = 1; c < 5; ++c) MSFlexGrid1.TextMatrix(GridRow, c) = cells[static_cast<std::size_t>(c - 1)];
+      if (static_cast<double>(cells[0].size()) * widestCharacter > widestCode)
+        widestCode = std::max(widestCode, MSFlexGrid1.textWidth(cells[0]));
     } catch (const FileError&) {
     }
     ++GridRow;
     if (ListRecordIndex == kMaxRecords16) break;
   }
+  MSFlexGrid1.ColWidth(1) = cellWidth(widestCode);
   MSFlexGrid1.Refresh();
 }
 

@@ -11,7 +11,7 @@ namespace kv {
 
 // cells[r][c] is the text (Windows-1254) of grid cell (r, c), row 0 the headings; the rows beyond the
 // sheet's last are left out. Returns the workbook's file name and whether rows were left out. Throws
-// sheet::SheetError when the workbook cannot be made or written.
+// as sheet::NewWorkbook does when the workbook cannot be made or written.
 sheet::WrittenWorkbook exportGridWorkbook(const std::vector<std::vector<std::string>>& cells);
 
 }  // namespace kv

@@ -78,7 +78,9 @@ void frmKalvor::ImportProductsFromExcel() {
 
   // The workbook is read and checked whole before any file is touched.
   BusyPointer busy(*this);
-  const ProductWorkbook book = readProductWorkbook();
+  const std::string title = Caption;  // back when the files are left as they were
+  sheet::ImportTitles titles(*this);
+  const ProductWorkbook book = readProductWorkbook(titles);
   if (book.problem != sheet::ImportProblem::None) {
     busy.restore();
     sheet::tellImportProblem(*this, book.problem, kTransferWorkbook, book.readerPlaces);
@@ -88,6 +90,7 @@ void frmKalvor::ImportProductsFromExcel() {
       [&book](const std::string& name) { return importProductRecords(name, book.records); },
       ProductFile::IndexRule::Apply);
   busy.restore();
+  if (!done.job.replaced) Caption = title;
   if (done.reopenFailure) {
     LeaveCompany(*this, *done.reopenFailure);
     return;

@@ -102,7 +102,7 @@ std::string exportProductWorkbook(const ProductFile& products, int tab) {
   return book.Show();
 }
 
-ProductWorkbook readProductWorkbook(std::string_view name) {
+ProductWorkbook readProductWorkbook(sheet::ImportReport& report, std::string_view name) {
   ProductWorkbook result;
   // The header row, one row past a product file's last record (to tell that rows were left out), and one
   // column past the form's last (to tell the layout); texts of some 32 MiB, three times those of a full
@@ -126,6 +126,7 @@ ProductWorkbook readProductWorkbook(std::string_view name) {
     }
     const auto number = static_cast<std::int16_t>(result.records.size() + 1);
     result.records.push_back(result.fullForm ? fullFormRecord(s, row) : shortFormRecord(s, row, number));
+    report.recordRead(number);
   }
   return result;
 }

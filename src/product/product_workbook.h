@@ -21,7 +21,7 @@ inline constexpr const char* kTransferWorkbook = "KLVR952.XLS";
 
 // The records of the tab (every record that is not deleted on "Tümü"), in record order, into a new
 // workbook whose sheet is named after the company; returns the workbook's file name. Throws
-// sheet::SheetError when the workbook cannot be made or written. Only whole records are read.
+// as sheet::NewWorkbook does when the workbook cannot be made or written. Only whole records are read.
 std::string exportProductWorkbook(const ProductFile& products, int tab);
 
 // The import workbook, read and checked before any file is touched.
@@ -35,9 +35,9 @@ struct ProductWorkbook {
 };
 
 // Reads the workbook `name` of the working folder into records, row by row until the end test of its
-// form. The short form's records are dated today and get a random number each (the random source seeded
-// once, here).
-ProductWorkbook readProductWorkbook(std::string_view name = kTransferWorkbook);
+// form; `report` hears every record taken. The short form's records are dated today and get a random
+// number each (the random source seeded once, here).
+ProductWorkbook readProductWorkbook(sheet::ImportReport& report, std::string_view name = kTransferWorkbook);
 
 // Replaces the company's ".DAT" and ".ABC" by the records through the product file replacement (the old
 // files kept as "952KLVR.DAT" and "952KLVR.ABC"), every record linked into the code chain as one-by-one

@@ -64,7 +64,7 @@ sheet::WrittenWorkbook exportDefinitionWorkbook(std::string_view company, bool l
   return {book.Show(), count < lines};
 }
 
-DefinitionWorkbook readDefinitionWorkbook(std::string_view name) {
+DefinitionWorkbook readDefinitionWorkbook(sheet::ImportReport& report, std::string_view name) {
   DefinitionWorkbook result;
   // Every row a sheet has, and one column past the form's last, to tell the layout.
   const sheet::SheetRange range{sheet::kMaxSheetRows, kDefinitionWorkbookColumns + 1};
@@ -80,6 +80,7 @@ DefinitionWorkbook readDefinitionWorkbook(std::string_view name) {
     workbookFields(line, [&](int column, auto& field) { sheet::readField(s.cell(row, column), field); });
     line.Deleted = readFlag(s.cell(row, 20));
     result.lines.push_back(line);
+    report.recordRead(row - 1);
   }
   return result;
 }

@@ -24,8 +24,8 @@ std::int32_t definitionLineCount(std::string_view company, bool listMode);
 
 // Every whole line of the store, in record order, into a new workbook whose sheet is named after the
 // company, as far as the sheet has rows; returns the workbook's file name and whether lines were left out.
-// Throws sheet::SheetError when the workbook cannot be made or written, FileError when the store cannot
-// be read.
+// Throws as sheet::NewWorkbook does when the workbook cannot be made or written, FileError when the store
+// cannot be read.
 sheet::WrittenWorkbook exportDefinitionWorkbook(std::string_view company, bool listMode);
 
 // The import workbook, read and checked before any file is touched.
@@ -35,7 +35,8 @@ struct DefinitionWorkbook {
   std::string readerPlaces;  // NoReader: where the reader was looked for
   std::vector<RecipeRecord> lines;  // rows 2, 3, ... up to the first whose column 1 holds no number above 0
 };
-DefinitionWorkbook readDefinitionWorkbook(std::string_view name = "KLVR952.XLS");
+// `report` hears every line taken.
+DefinitionWorkbook readDefinitionWorkbook(sheet::ImportReport& report, std::string_view name = "KLVR952.XLS");
 
 // Replaces the store by the lines, the old one kept as "952KLVR.REC" or "952KLVR.LTD" (a store that did
 // not exist leaves an older backup as it was). The store must not be open. Returns the failure; the store

@@ -207,7 +207,8 @@ void frmRServis::ImportDefinitionsFromExcel() {
   }
 
   BusyPointer busy(*this);
-  const DefinitionWorkbook book = readDefinitionWorkbook(kImportWorkbook);
+  sheet::ImportTitles titles(*this);
+  const DefinitionWorkbook book = readDefinitionWorkbook(titles, kImportWorkbook);
   if (book.problem != sheet::ImportProblem::None) {
     busy.restore();
     sheet::tellImportProblem(*this, book.problem, kImportWorkbook, book.readerPlaces);

@@ -19,8 +19,8 @@ struct ExportedReport {
 };
 
 // Writes report `kind` from the company's working file of that kind; the sheet is named after the
-// product's code, trimmed. Throws sheet::SheetError when the workbook cannot be made or written,
-// FileError when the working file cannot be read.
+// product's code, trimmed. Throws as sheet::NewWorkbook does when the workbook cannot be made or
+// written, FileError when the working file cannot be read.
 ExportedReport exportRecipeReport(ReportKind kind, std::string_view company, std::string_view productCode);
 
 }  // namespace kv

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -24,6 +25,27 @@
 namespace kv::sheet {
 
 namespace {
+
+// The workbook could not be made or written for a reason of the system (an errno; the call's own code,
+// when it left none, is a fault of the disk): told as the program's other files are, by the name the
+// workbook was to take.
+[[noreturn]] void workbookFileFailed(FileOp op, int error) {
+  throw FileError(FileError::Kind::Io, op, newFileName("Kitap", "xlsx"), error != 0 ? error : EIO);
+}
+
+// What the workbook library says of a workbook it could not write: a file it could not make, read or write
+// (its own, or a temporary one), which the system said why; anything else is the library not working.
+bool fileFailure(lxw_error rc) {
+  switch (rc) {
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE: return true;
+    default: return false;
+  }
+}
 
 WorkbookViewer& viewer() {
   static WorkbookViewer v;
@@ -117,7 +139,10 @@ struct NewWorkbook::Impl {
     if (sheet == nullptr) {
       const std::string utf8 = toUtf8(name);
       sheet = workbook_add_worksheet(book, acceptableSheetName(name) ? utf8.c_str() : nullptr);
+      errno = 0;
       if (sheet == nullptr) sheet = workbook_add_worksheet(book, nullptr);
+      // The sheet's rows wait in a temporary file, which the system may refuse.
+      if (sheet == nullptr && errno != 0 && errno != ENOMEM) workbookFileFailed(FileOp::Write, errno);
       if (sheet == nullptr) throw SheetError("the workbook takes no sheet");
     }
     return sheet;
@@ -194,7 +219,7 @@ NewWorkbook::NewWorkbook() : impl_(std::make_unique<Impl>()) {
   // The workbook is written under a hidden name and takes its own only when it is complete.
   std::string pattern = (workingFolder() / ".Kitap-XXXXXX.part").string();
   const int fd = ::mkstemps(pattern.data(), 5);
-  if (fd < 0) throw SheetError("cannot create a workbook in the working folder");
+  if (fd < 0) workbookFileFailed(FileOp::Open, errno);
   (void)::fchmod(fd, newFileMode());  // made for its owner alone; the workbook is the folder's users'
   ::close(fd);
   impl_->tempPath = pattern;
@@ -259,18 +284,21 @@ std::string NewWorkbook::Show() {
     const double w = impl_->widths[c] > 0 ? std::min(255.0, std::ceil(impl_->widths[c] * 1.1) + 1) : LXW_DEF_COL_WIDTH;
     worksheet_set_column(ws, static_cast<lxw_col_t>(c - 1), static_cast<lxw_col_t>(c - 1), w, nullptr);
   }
+  errno = 0;
   const auto rc = static_cast<lxw_error>(packWithDigits(impl_->digits, [&] { return workbook_close(impl_->book); }));
+  const int error = errno;
   impl_->book = nullptr;
   if (rc != LXW_NO_ERROR) {
     impl_->discard();
+    if (fileFailure(rc)) workbookFileFailed(FileOp::Write, error);
     throw SheetError(std::string("the workbook could not be written: ") + lxw_strerror(rc));
   }
   std::string name;
   try {
     name = renameToNewName(impl_->tempName, "Kitap", "xlsx");
-  } catch (const FileError& e) {
+  } catch (const FileError&) {
     impl_->discard();
-    throw SheetError(e.what());
+    throw;
   }
   impl_->shown = true;
   if (viewer()) viewer()((workingFolder() / toUtf8(name)).string());

@@ -4,7 +4,7 @@
 // Export (a new workbook, written row by row; its rows go to the file as they are finished, so a large
 // export needs little memory):
 //
-//   sheet::NewWorkbook book;                       // throws SheetError when no workbook can be made
+//   sheet::NewWorkbook book;                       // throws FileError or SheetError when none can be made
 //   book.Name(company);                            // the first sheet's name, cut to 31 characters
 //   book.Cells(1, 1, sheet::Cell::text("Kayıt No."_w)); book.Bold(1, 1);
 //   book.Cells(2, 1, sheet::Cell::number(7));
@@ -110,7 +110,9 @@ class NewWorkbook {
   void AutoFit(int column);
   // Writes the workbook into the working folder under the first free name Kitap1.xlsx, Kitap2.xlsx, ...
   // (never replacing a file), opens it with the viewer installed by setWorkbookViewer, and returns the
-  // name. Throws SheetError when it cannot be written; no file is then left behind.
+  // name. Throws FileError, naming the workbook by the name it was to take, when the system refuses its
+  // file (a full disk, a folder the user may not write), SheetError when the workbook library cannot write
+  // it; no file is then left behind.
   std::string Show();
 
  private:
@@ -219,6 +221,14 @@ struct ImportSheet {
 };
 ImportSheet readImportSheet(std::string_view name, const SheetRange& range,
                             const std::function<bool(const Sheet&)>& laidOut);
+
+// What an import tells while it takes the rows of the sheet it read as records: each record taken,
+// counted from 1.
+class ImportReport {
+ public:
+  virtual ~ImportReport() = default;
+  virtual void recordRead(std::int32_t records) { (void)records; }
+};
 
 // For the readers: a UTF-8 text as Windows-1254, a character that has no byte there as "?".
 std::string cp1254FromUtf8Lossy(std::string_view utf8);

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "base/numbers.h"
 #include "base/program_title.h"
 #include "base/text.h"
 #include "files/file_error_message.h"
@@ -81,6 +82,8 @@ bool exportAndTell(MessageSink& sink, const std::function<WrittenWorkbook()>& wr
   if (written->cut) tell(sink, workbookCutMessage(), MsgIcon::Exclamation);
   return true;
 }
+
+void ImportTitles::recordRead(std::int32_t records) { title_.progress(" KAYIT :" + recordNumberText(records)); }
 
 bool tellImportProblem(MessageSink& sink, ImportProblem problem, std::string_view workbookName,
                        std::string_view readerPlaces) {

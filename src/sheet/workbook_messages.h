@@ -1,5 +1,6 @@
-// What the windows tell the user about workbooks: the spreadsheet program's messages of the original
-// stand for this layer failing to make or to read a workbook.
+// What the windows tell the user about workbooks, and the title an import shows while it runs: the
+// spreadsheet program's messages of the original stand for this layer failing to make or to read a
+// workbook.
 #pragma once
 
 #include <functional>
@@ -11,7 +12,8 @@
 
 namespace kv::sheet {
 
-// A new workbook could not be made or written (exclamation icon).
+// The workbook library cannot make or write a workbook at all, as the spreadsheet program that would not
+// start (exclamation icon); a file the system refuses is told as the program's other files are.
 UserMessage exportFailedMessage();
 // The import workbook could not be read (missing, damaged, or no workbook); nothing was changed
 // (exclamation icon).
@@ -41,9 +43,20 @@ struct WrittenWorkbook {
 };
 
 // Runs `write`, which makes a workbook, and tells the user how it went: the name when it was written
-// (then, once, that rows were left out when they were), exportFailedMessage when no workbook could be
-// made, the file's own message when a file could not be read. Returns whether the workbook was written.
+// (then, once, that rows were left out when they were), exportFailedMessage when the workbook library
+// failed, the file's own message when a file could not be read or written (the workbook named by the name
+// it was to take). Returns whether the workbook was written.
 bool exportAndTell(MessageSink& sink, const std::function<WrittenWorkbook()>& write);
+
+// An import's title while it takes the rows: " KAYIT :" and the record taken last (" KAYIT : 12").
+class ImportTitles : public ImportReport {
+ public:
+  explicit ImportTitles(ProgressSink& title) : title_(title) {}
+  void recordRead(std::int32_t records) override;
+
+ private:
+  ProgressSink& title_;
+};
 
 // When the import workbook was refused, beeps and tells why (importFailedMessage, importLayoutMessage,
 // importOldVersionMessage, importPasswordMessage or readerMissingMessage naming `readerPlaces`); returns

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "base/program_title.h"
 #include "base/text.h"
 #include "files/company_lock.h"
 #include "files/file_error_message.h"
@@ -182,6 +183,11 @@ void Application::endNow() {
   backend_.ended();
 }
 
+MsgAnswer Application::messageBox(Form* owner, const std::string& text, MsgButtons buttons, MsgIcon icon,
+                                  const std::string& title) {
+  return backend_.messageBox(owner, text, buttons, icon, title.empty() ? std::string(KV_PROGRAM_TITLE) : title);
+}
+
 void Application::stopIfEnded() const {
   if (ended_) throw ProgramEnd{};
 }
@@ -197,7 +203,7 @@ bool LeavingCompany() { return Application::current().leavingCompany(); }
 void Beep() { Application::current().backend().beep(); }
 
 MsgAnswer MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title) {
-  return Application::current().backend().messageBox(nullptr, text, buttons, icon, title);
+  return Application::current().messageBox(nullptr, text, buttons, icon, title);
 }
 
 ScreenSize Screen() { return Application::current().backend().screen(); }

@@ -49,6 +49,11 @@ class Application {
   void run(const std::function<void()>& code);
   int depth() const { return depth_; }
 
+  // A message box over `owner` (none: over no window). A box shown without a title of its own bears the
+  // program's, as every box of the program did, rather than whatever the window system would give it.
+  MsgAnswer messageBox(Form* owner, const std::string& text, MsgButtons buttons, MsgIcon icon,
+                       const std::string& title);
+
   // The policy for a file that failed: a beep and the file message (fileErrorMessage) with the
   // exclamation icon, over `where` while it is loaded, else over the visible window.
   void showFileError(const FileError& error, Form* where);

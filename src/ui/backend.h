@@ -15,9 +15,11 @@ namespace kv::ui {
 class Control;
 class Form;
 
+// A window that names no font is drawn in the one the windows were laid out in on Windows (its 8 points
+// are 8.25 there); the desktop draws a font that is not installed by a face with its widths.
 struct Font {
-  std::string name = "DejaVu Sans";
-  double size = 9;  // points
+  std::string name = "MS Sans Serif";
+  double size = 8.25;  // points
   bool bold = false;
   friend bool operator==(const Font&, const Font&) = default;
 };

@@ -11,8 +11,7 @@ Control::Control(Form& form, std::string name, bool takesFocus)
       form_(form),
       container_(nullptr),
       name_(std::move(name)),
-      takesFocus_(takesFocus),
-      font_(form.font()) {
+      takesFocus_(takesFocus) {
   form_.addControl(*this);
 }
 
@@ -21,8 +20,7 @@ Control::Control(Frame& container, std::string name, bool takesFocus)
       form_(container.Parent()),
       container_(&container),
       name_(std::move(name)),
-      takesFocus_(takesFocus),
-      font_(container.font()) {
+      takesFocus_(takesFocus) {
   form_.addControl(*this);
 }
 
@@ -70,19 +68,31 @@ void Control::setTabIndex(const int& v) {
   changed();
 }
 
+Font Control::font() const {
+  Font f = container_ ? container_->font() : form_.font();
+  if (fontName_) f.name = *fontName_;
+  if (fontSize_) f.size = *fontSize_;
+  if (fontBold_) f.bold = *fontBold_;
+  return f;
+}
+
+double Control::textWidth(std::string_view text) const { return backend().textWidth(font(), text); }
+
+double Control::textHeight() const { return backend().textHeight(font()); }
+
 void Control::setFontName(const std::string& v) {
-  font_.name = v;
-  changed();
+  fontName_ = v;
+  form_.fontChanged(this);
 }
 
 void Control::setFontSize(const double& v) {
-  font_.size = v;
-  changed();
+  fontSize_ = v;
+  form_.fontChanged(this);
 }
 
 void Control::setFontBold(const bool& v) {
-  font_.bold = v;
-  changed();
+  fontBold_ = v;
+  form_.fontChanged(this);
 }
 
 bool Control::EffectivelyEnabled() const { return enabled_ && (!container_ || container_->EffectivelyEnabled()); }

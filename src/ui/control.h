@@ -4,7 +4,9 @@
 #include "ui/layer_guard.h"
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "ui/backend.h"
 #include "ui/placement.h"
@@ -50,11 +52,11 @@ class Control : public Placement {
   void setTabIndex(const int& v);
   bool tabStop() const { return tabStop_; }
   void setTabStop(const bool& v) { tabStop_ = v; }
-  const std::string& fontName() const { return font_.name; }
+  std::string fontName() const { return font().name; }
   void setFontName(const std::string& v);
-  double fontSize() const { return font_.size; }
+  double fontSize() const { return font().size; }
   void setFontSize(const double& v);
-  bool fontBold() const { return font_.bold; }
+  bool fontBold() const { return font().bold; }
   void setFontBold(const bool& v);
 
  public:
@@ -69,7 +71,12 @@ class Control : public Placement {
   Property<Control, std::string, &Control::fontName, &Control::setFontName> FontName{this};
   Property<Control, double, &Control::fontSize, &Control::setFontSize> FontSize{this};
   Property<Control, bool, &Control::fontBold, &Control::setFontBold> FontBold{this};
-  const Font& font() const { return font_; }
+  // The font the control is drawn in: what it sets of its own, the rest its container's (the frame's, or
+  // the window's), as it stands.
+  Font font() const;
+  // The width of a text (Windows-1254) and the height of a line in the control's font, in pixels.
+  double textWidth(std::string_view text) const;
+  double textHeight() const;
 
   // Moves the focus here (nothing when the control cannot take it: disabled, invisible, or a kind that
   // never takes it).
@@ -130,7 +137,9 @@ class Control : public Placement {
   int tabIndex_ = 0;
   bool tabStop_ = true;
   int order_ = 0;
-  Font font_;
+  std::optional<std::string> fontName_;
+  std::optional<double> fontSize_;
+  std::optional<bool> fontBold_;
 };
 
 // Controls with a caption: labels, buttons, option buttons, check boxes, frames.

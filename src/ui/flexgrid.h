@@ -116,6 +116,9 @@ class FlexGrid : public Control {
   void Sort(int order);
 
   static constexpr int kDefaultColWidth = 64;
+  // Pixels between a cell's text and either side of the cell: a text fits a column ColWidth wide when it
+  // is no wider than ColWidth - 2 * kCellMargin.
+  static constexpr int kCellMargin = 3;
   // For back ends: how many data rows the view shows (the page of PgUp and PgDn).
   void setPageRows(int n) { pageRows_ = n < 1 ? 1 : n; }
   void scrolledTo(int topRow);

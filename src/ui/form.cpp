@@ -4,6 +4,7 @@
 
 #include "ui/application.h"
 #include "ui/control.h"
+#include "ui/controls.h"
 #include "ui/forms_registry.h"
 
 namespace kv::ui {
@@ -73,6 +74,30 @@ void Form::controlChanged(Control& c) {
   if (Loaded()) app_.backend().controlChanged(c);
 }
 
+void Form::fontChanged(const Control* within) {
+  if (!Loaded()) return;
+  for (Control* c : controls_) {
+    const Control* in = c;
+    while (in && in != within) in = in->Container();
+    if (in == within) app_.backend().controlChanged(*c);
+  }
+}
+
+void Form::setFontName(const std::string& v) {
+  font_.name = v;
+  fontChanged(nullptr);
+}
+
+void Form::setFontSize(const double& v) {
+  font_.size = v;
+  fontChanged(nullptr);
+}
+
+void Form::setFontBold(const bool& v) {
+  font_.bold = v;
+  fontChanged(nullptr);
+}
+
 void Form::changed(FormChange what) {
   if (Loaded()) app_.backend().formChanged(*this, what);
 }
@@ -80,7 +105,7 @@ void Form::changed(FormChange what) {
 MsgAnswer Form::MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title) {
   app_.stopIfEnded();
   app_.backend().flush();
-  const MsgAnswer answer = app_.backend().messageBox(this, text, buttons, icon, title);
+  const MsgAnswer answer = app_.messageBox(this, text, buttons, icon, title);
   app_.stopIfEnded();
   return answer;
 }

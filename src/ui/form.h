@@ -63,11 +63,11 @@ class Form : public MessageSink, public ProgressSink, public Placement {
   int scaleMode() const { return scaleMode_; }
   void setScaleMode(const int& v);
   const std::string& fontName() const { return font_.name; }
-  void setFontName(const std::string& v) { font_.name = v; }
+  void setFontName(const std::string& v);
   double fontSize() const { return font_.size; }
-  void setFontSize(const double& v) { font_.size = v; }
+  void setFontSize(const double& v);
   bool fontBold() const { return font_.bold; }
-  void setFontBold(const bool& v) { font_.bold = v; }
+  void setFontBold(const bool& v);
   Color foreColor() const { return foreColor_; }
   void setForeColor(const Color& v) { foreColor_ = v; }
 
@@ -95,7 +95,8 @@ class Form : public MessageSink, public ProgressSink, public Placement {
   Control* control(std::string_view name) const;
   const std::vector<Control*>& Controls() const { return controls_; }
 
-  // A message box over this window. text: carriage returns break the line.
+  // A message box over this window. text: carriage returns break the line; a box without a title bears
+  // the program's.
   MsgAnswer MsgBox(const std::string& text, MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None,
                    const std::string& title = "");
   // The window is the sink for engines that report to the user, and for the titles of their stages.
@@ -108,7 +109,7 @@ class Form : public MessageSink, public ProgressSink, public Placement {
   Property<Form, double, &Form::currentX, &Form::setCurrentX> CurrentX{this};
   Property<Form, double, &Form::currentY, &Form::setCurrentY> CurrentY{this};
   Property<Form, int, &Form::scaleMode, &Form::setScaleMode> ScaleMode{this};
-  // The window's font: of the surface, and the first font of every control made after it is set.
+  // The window's font: of the surface, and of every control in what the control does not set itself.
   Property<Form, std::string, &Form::fontName, &Form::setFontName> FontName{this};
   Property<Form, double, &Form::fontSize, &Form::setFontSize> FontSize{this};
   Property<Form, bool, &Form::fontBold, &Form::setFontBold> FontBold{this};
@@ -161,6 +162,8 @@ class Form : public MessageSink, public ProgressSink, public Placement {
   void addControl(Control& c);
   void removeControl(Control& c);
   void controlChanged(Control& c);
+  // The font of `within` changed (of the window when null): it and the controls inside it are drawn anew.
+  void fontChanged(const Control* within);
   void changed(FormChange what);
   // Focus moves in the order of Windows: LostFocus of the old control, then GotFocus of the new one.
   void moveFocus(Control* target);

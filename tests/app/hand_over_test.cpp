@@ -186,7 +186,7 @@ TEST_F(HandOverTest, TheOperationsKeyListNamesItsKeys) {
   ui.key(ui::Key::F10);
   ASSERT_EQ(messages().size(), 1u);
   EXPECT_EQ(messages()[0],
-            "|F1 = Tarih Değiştirme...\rF2 = Kayıtları koda göre sıralama...\rF3 = Kayıtları ada göre sıralama...\r"
+            "KALVOR 952 Uyarlama 3.0|F1 = Tarih Değiştirme...\rF2 = Kayıtları koda göre sıralama...\rF3 = Kayıtları ada göre sıralama...\r"
             "F4 = Döviz işlemleri...\r\rF10 = Tuş Yardımı...\r\rESC = Çıkış...");
 }
 

@@ -400,6 +400,8 @@ TEST_F(RecipeServiceTest, TheDefinitionsGoToAWorkbookAndComeBackFromIt) {
   ui.key(ui::Key::F7);
   EXPECT_EQ(folder.bytes("KLVR952.REC"), exported);
   EXPECT_EQ(folder.bytes("952KLVR.REC"), changed);
+  for (std::size_t line : {std::size_t{1}, exported.size() / RecipeRecord::Length})  // the title counts them
+    EXPECT_EQ(titleCount("frmRServis", " KAYIT : " + std::to_string(line)), 1) << line;
   ASSERT_EQ(messages().size(), 3u);  // the question refused, then the question and the warning
   EXPECT_EQ(messages()[2].substr(0, messages()[2].find('|')),
             "! DİKKAT ! EXCEL'den alınan kayıt KLVR952 reçete tanımları dosyasını değiştirecek...");

@@ -1,6 +1,7 @@
 // The product workbook at the main window: the file goes out to a workbook and comes back the same, from
 // our own workbook and from ones a spreadsheet program wrote; a workbook that cannot be read as the import
 // reads it changes nothing.
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <random>
@@ -14,6 +15,11 @@ namespace kv::testing {
 namespace {
 
 using sheet::Cell;
+
+ProductWorkbook readProductWorkbook() {
+  sheet::ImportReport unheard;
+  return kv::readProductWorkbook(unheard);
+}
 
 class ProductWorkbookTest : public MainWindowTest {
  protected:
@@ -94,6 +100,8 @@ TEST_F(ProductWorkbookTest, ExportThenImportGivesTheSameFiles) {
   ui.clearShown();
   clickImport();
   EXPECT_TRUE(files() == before);
+  for (const char* title : {" KAYIT : 1", " KAYIT : 40"})  // the title counted the rows
+    EXPECT_EQ(std::ranges::count(ui.captions("frmKalvor"), std::string(title)), 1) << title;
   EXPECT_EQ(messages().at(1).substr(0, messages()[1].find('|')),
             "! DİKKAT ! EXCEL'den alınan kayıt KLVR952 data dosyasını değiştirecek...");
   EXPECT_EQ(folder.bytes("952KLVR.DAT").size(), 40u * 512);

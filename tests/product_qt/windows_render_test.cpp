@@ -1,9 +1,12 @@
 // The product windows on the desktop back end under Qt's offscreen platform: each renders to an image.
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <filesystem>
 
 #include "desktop_test.h"
 #include "files/files.h"
@@ -13,6 +16,7 @@
 #include "recipe/windows.h"
 #include "records/kalvor3.h"
 #include "support/company.h"
+#include "ui/qt/key_map.h"
 
 namespace kv::ui::desktop::testing {
 namespace {
@@ -86,12 +90,47 @@ TEST_F(ProductWindowsOnTheDesktop, TheWindowsTheMainWindowHandsOverToRender) {
        {"frmAnaliz", "frmDizgi", "frmIslemler", "frmServis", "frmTarih", "frmDoviz", "frmRServis"}) {
     session.app().run([name] { forms().show(name); });
     EXPECT_FALSE(render(name).isNull()) << name;
+    EXPECT_FALSE(session.widgetOf(session.app().forms().get(name))->windowIcon().isNull()) << name;
     session.app().run([name] {
       forms().show("frmStart");
       forms().unload(name);
     });
     closeAllFiles();
   }
+}
+
+// The texts take the room the windows were laid out for: every text of the list grid of each kind, codes
+// of 20 characters among them, within its column as the grid draws it; a code of 13 characters in the
+// recipe editor's header on one line.
+TEST_F(ProductWindowsOnTheDesktop, TextsFitTheRoomTheWindowsGiveThem) {
+  {
+    kv::testing::Company c;
+    c.add("12345678901234567890", "ABCÇDEFGĞHIİJKLMNOÖPQRSŞTUÜVWXYZ", 1);
+    c.add("MWMWMWMWMWMWMWMWMWMW", "Kasnak", 1);
+    c.add("ÜRÜN-POMPA-01", "Pompa", 1);
+  }
+  KALVOR3.CompanyName = "KLVR952";
+  registerForm("frmProbe", [] { return std::make_unique<Form>(); });  // shown while the grid goes
+  for (std::int16_t kind = 1; kind <= 4; ++kind) {
+    std::filesystem::copy_file(folder.path() / "KLVR952.DAT", folder.path() / "KLVR952.LST");
+    KALVOR3.List.ListKind = kind;
+    session.app().run([] { forms().show("frmListe"); });
+    const auto& grid = static_cast<FlexGrid&>(*session.app().forms().get("frmListe").control("MSFlexGrid1"));
+    const QFontMetricsF drawn(session.widgetOf(grid)->font());
+    for (int r = 0; r < grid.Rows(); ++r)
+      for (int c = 0; c < grid.Cols(); ++c)
+        EXPECT_LE(drawn.horizontalAdvance(toQString(grid.TextMatrix(r, c))) + 2 * FlexGrid::kCellMargin, grid.ColWidth(c))
+            << "kind " << kind << ", cell " << r << "," << c;
+    session.app().run([] {
+      forms().show("frmProbe");
+      forms().unload("frmListe");
+    });
+  }
+  KALVOR3.Job.ActiveRecordNumber = 3;
+  session.app().run([] { forms().show("frmRecete"); });
+  auto* header = qobject_cast<QLabel*>(session.widgetOf(*session.app().forms().get("frmRecete").control("LblAnaKod")));
+  ASSERT_EQ(header->text(), QStringLiteral("ÜRÜN-POMPA-01"));
+  EXPECT_LE(QFontMetricsF(header->font()).horizontalAdvance(header->text()), header->contentsRect().width());
 }
 
 }  // namespace

@@ -18,6 +18,11 @@ namespace {
 
 using kv::testing::TempFolder;
 
+DefinitionWorkbook readDefinitionWorkbook() {
+  sheet::ImportReport unheard;
+  return kv::readDefinitionWorkbook(unheard);
+}
+
 // Lines whose every field survives the trip: texts without leading blanks, Singles of any value, every
 // erased flag but a NUL.
 RecipeRecord randomLine(std::mt19937& rng) {

@@ -2,10 +2,7 @@
 // randomised property test against the checker, and damaged files.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <algorithm>
-#include <csignal>
 #include <functional>
 #include <map>
 #include <random>
@@ -15,6 +12,7 @@
 #include "files/files.h"
 #include "records/alphabetic_chain.h"
 #include "support/company.h"
+#include "support/file_faults.h"
 
 namespace kv {
 namespace {
@@ -428,26 +426,6 @@ TEST_F(ChainTest, AnInsertionIntoADamagedFileEndsWithItsMessageAndWritesNothing)
   }
 }
 
-// While it lives, every write that reaches `limit` bytes into a file fails, as on a full disk.
-class WriteLimit {
- public:
-  explicit WriteLimit(rlim_t limit) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit l = old_;
-    l.rlim_cur = limit;
-    setrlimit(RLIMIT_FSIZE, &l);
-  }
-  ~WriteLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit old_{};
-  void (*oldHandler_)(int) = nullptr;
-};
-
 TEST_F(ChainTest, AWriteThatFailsHalfWayPutsBackWhatWasWritten) {
   // Records 1 to 3 can be written, record 4 and the new one cannot: both the insertion after M1 and the
   // deletion of M1 write the index and record 1 or 3 before they reach record 4.
@@ -459,7 +437,7 @@ TEST_F(ChainTest, AWriteThatFailsHalfWayPutsBackWhatWasWritten) {
     auto dat = f.bytes("KLVR952.DAT");
     auto abc = f.bytes("KLVR952.ABC");
     {
-      WriteLimit limit(3 * ProductRecord::Length);
+      testing::WriteLimit limit(3 * ProductRecord::Length);
       RecordingSink sink;
       if (insertion) {
         EXPECT_EQ(insertIntoAlphabeticIndex(c.files(), r, toldInsertPolicy(), &sink),

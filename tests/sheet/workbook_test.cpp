@@ -21,6 +21,7 @@
 #include "sheet/sheet.h"
 #include "sheet/workbook_messages.h"
 #include "support/company.h"
+#include "support/file_faults.h"
 
 namespace kv::sheet {
 namespace {
@@ -356,6 +357,7 @@ TEST(WorkbookMessages, AnExportTellsHowItEnded) {
     bool written;
     std::string title;
     std::size_t messages = 1;
+    std::string names = "";  // what the message says of the file (UTF-8)
   };
   const Case cases[] = {
       {[] { return std::string("Kitap3.xlsx"); }, true, "KALVOR 952 Uyarlama 3.0"},
@@ -363,13 +365,24 @@ TEST(WorkbookMessages, AnExportTellsHowItEnded) {
       {[]() -> std::string { throw SheetError("disk"); }, false, " ! Microsoft Excel'e Aktarma yapılamıyor !"},
       {[]() -> std::string { throw FileError(FileError::Kind::Io, FileOp::Read, "KLVR952.KDM"); }, false,
        "! DOSYA HATASI !"},
+      // The disk fills while the workbook is written: the file is named, and nothing is left behind.
+      {[] {
+         NewWorkbook book;
+         book.Cells(1, 1, Cell::text("a"));
+         kv::testing::WriteLimit full(1000);
+         return book.Show();
+       },
+       false, "! DOSYA HATASI !", 1, "\"Kitap1.xlsx\" dosyasına yazılamadı"},
   };
+  kv::testing::TempFolder folder;
   for (const Case& c : cases) {
     kv::testing::RecordingSink sink;
     EXPECT_EQ(exportAndTell(sink, c.write), c.written);
     ASSERT_EQ(sink.shown.size(), c.messages);
     EXPECT_EQ(sink.shown[0].title, c.title);
     EXPECT_EQ(sink.shown[0].text.find("Kitap3.xlsx") != std::string::npos, c.written);
+    EXPECT_NE(sink.shown[0].text.find(c.names), std::string::npos) << sink.shown[0].text;
+    EXPECT_TRUE(listFiles("*").empty());
     if (c.messages == 2) {
       EXPECT_NE(sink.shown[1].text.find("1.048.575"), std::string::npos);
     }

@@ -5,6 +5,9 @@
 //   FailOn full(FileOp::Write, "KLVR952.DAT", inCall(ENOSPC, 100));  // each write stops after 100 bytes
 #pragma once
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -61,6 +64,26 @@ class FailWindow : public FileFaults {
   FileFault fault_;
   int calls_ = 0;
   int failures_ = 0;
+};
+
+// While it lives, every write that reaches `limit` bytes into a file fails (EFBIG), as on a full disk,
+// whatever writes it: the file layer or a library.
+class WriteLimit {
+ public:
+  explicit WriteLimit(rlim_t limit) : oldHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit l = old_;
+    l.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &l);
+  }
+  ~WriteLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*oldHandler_)(int);
 };
 
 }  // namespace kv::testing

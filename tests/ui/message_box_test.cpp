@@ -33,6 +33,7 @@ TEST_F(UiTest, MessageBoxesAreAnsweredFromTheScriptAndLogged) {
   EXPECT_EQ(shown[1].buttons, MsgButtons::RetryCancel);
   EXPECT_TRUE(shown[1].scripted);
   EXPECT_FALSE(shown[2].scripted);
+  EXPECT_EQ(shown[2].title, "KALVOR 952 Uyarlama 3.0");  // a box without a title bears the program's
   EXPECT_EQ(ui.beeps(), 1);
   EXPECT_EQ(ui.shown()[0].kind, Shown::Kind::Beep);  // the beep came before its message
 }

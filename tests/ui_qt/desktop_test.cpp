@@ -45,7 +45,7 @@ frmDesk::frmDesk() {
   txtA.Move(170, 40, 200, 24);
   cmdA.Move(10, 80, 120, 30);
   cmdA.Caption = "Kayıtla"_w;
-  chkA.Move(140, 80, 120, 24);
+  chkA.Move(140, 80, 90, 24);  // its middle on its caption, where a click checks it
   chkA.Caption = "Resimli";
   cboA.Move(270, 80, 150, 24);
   cboA.AddItem("KLVR952");

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdlib>
+#include <functional>
 
 #include "desktop_test.h"
 
@@ -15,19 +16,21 @@ namespace {
 struct Seen {
   QStringList buttons;
   QString text;
+  QString title;
 };
 
-// Shows a box, reads it when it is up and presses Esc on it.
-MsgAnswer escapeFrom(MsgButtons buttons, Seen& seen) {
+// Shows a box (by `show` when given), reads it when it is up and presses Esc on it.
+MsgAnswer escapeFrom(MsgButtons buttons, Seen& seen, const std::function<MsgAnswer()>& show = {}) {
   QTimer::singleShot(0, [&seen] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) return;
     for (QAbstractButton* b : box->buttons()) seen.buttons << b->text();
     seen.text = box->text();
+    seen.title = box->windowTitle();
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(box, &esc);
   });
-  return showMessageBox(nullptr, "Birinci satır\rİkinci"_w, buttons, MsgIcon::Question, "BAŞLIK"_w);
+  return show ? show() : showMessageBox(nullptr, "Birinci satır\rİkinci"_w, buttons, MsgIcon::Question, "BAŞLIK"_w);
 }
 
 TEST_F(DesktopTest, MessageBoxesHaveTurkishButtonsAndEscapeAnswersNoOrCancel) {
@@ -41,6 +44,9 @@ TEST_F(DesktopTest, MessageBoxesHaveTurkishButtonsAndEscapeAnswersNoOrCancel) {
   EXPECT_TRUE(retry.buttons.contains(u("Yeniden Dene")) && retry.buttons.contains(u("İptal")));
   EXPECT_EQ(ok.buttons, QStringList{u("Tamam")});
   EXPECT_EQ(yesNo.text, u("Birinci satır\nİkinci"));
+  session.app().forms().show("frmDesk");  // a window's box without a title of its own bears the program's
+  escapeFrom(MsgButtons::Ok, ok, [this] { return window().MsgBox("Bilgi"); });
+  EXPECT_EQ(ok.title, u("KALVOR 952 Uyarlama 3.0"));
 }
 
 TEST(Desktop, WithoutADisplayTheProgramSaysSoAndStops) {

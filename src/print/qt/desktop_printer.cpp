@@ -18,9 +18,11 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <deque>
 
 #include "base/text.h"
+#include "base/windows_fonts.h"
 #include "files/files.h"
 
 namespace kv::print::desktop {
@@ -54,16 +56,8 @@ QString qtText(std::string_view cp1254) {
   return s;
 }
 
-struct WindowsFont {
-  const char* name;
-  const char* families[2];  // in order of preference
-};
-constexpr WindowsFont kWindowsFonts[] = {
-    {"Times New Roman", {"Liberation Serif", "DejaVu Serif"}},
-    {"Times New Roman Tur", {"Liberation Serif", "DejaVu Serif"}},
-    {"Arial", {"Liberation Sans", "DejaVu Sans"}},
-    {"Arial Tur", {"Liberation Sans", "DejaVu Sans"}},
-};
+// The fonts of Windows a printer offers, drawn by the faces that stand in for them.
+constexpr const char* kPrinterFonts[] = {"Times New Roman", "Times New Roman Tur", "Arial", "Arial Tur"};
 
 class DesktopDevice : public Device {
  public:
@@ -149,7 +143,7 @@ DesktopDevice::DesktopDevice(const Options& options) : options_(options) {
 
 std::vector<std::string> DesktopDevice::fonts() {
   std::vector<std::string> list;
-  for (const WindowsFont& f : kWindowsFonts) list.emplace_back(f.name);
+  for (const char* name : kPrinterFonts) list.emplace_back(name);
   for (const QString& name : installed_)
     if (auto own = fromUtf8(name.toStdString())) list.push_back(*own);  // a name the program can write
   return list;
@@ -161,9 +155,8 @@ PageArea DesktopDevice::printableArea() {
 }
 
 QString DesktopDevice::family(const std::string& name) const {
-  for (const WindowsFont& f : kWindowsFonts) {
-    if (name != f.name) continue;
-    for (const char* candidate : f.families)
+  if (std::find(std::begin(kPrinterFonts), std::end(kPrinterFonts), name) != std::end(kPrinterFonts)) {
+    for (const char* candidate : standInFaces(name))
       if (installed_.contains(QLatin1String(candidate), Qt::CaseInsensitive)) return QLatin1String(candidate);
     return {};
   }

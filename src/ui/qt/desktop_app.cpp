@@ -1,4 +1,7 @@
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -10,9 +13,23 @@
 
 namespace kv::ui::desktop {
 
+namespace {
+
+// The program's icon at every size the desktop entry installs.
+QIcon programIcon() {
+  QIcon icon(QStringLiteral(":/kalvor952/kalvor952.png"));
+  for (const QFileInfo& size : QDir(QStringLiteral(":/kalvor952/icons")).entryInfoList()) icon.addFile(size.filePath());
+  return icon;
+}
+
+}  // namespace
+
+// Every window bears the program's icon, message boxes too, also where the window system does not match
+// the windows to the desktop entry.
 DesktopSession::DesktopSession()
     : backend_(std::make_unique<DesktopBackend>()), app_(std::make_unique<Application>(*backend_)) {
   backend_->setApplication(app_.get());
+  QApplication::setWindowIcon(programIcon());
 }
 
 DesktopSession::~DesktopSession() {
@@ -43,6 +60,7 @@ int runDesktop(int argc, char** argv, std::string_view firstForm, const ProgramS
   }
   int qtArgc = argc;
   QApplication qtApp(qtArgc, argv);
+  QGuiApplication::setDesktopFileName(QStringLiteral("kalvor952"));  // the entry whose icon the desktop shows
   // Qt takes the desktop's whole locale for the C library; the numbers that the workbook library writes
   // and the workbook reader reads must keep their full stop whatever the desktop's language.
   std::setlocale(LC_NUMERIC, "C");

@@ -309,11 +309,16 @@ MsgAnswer DesktopBackend::messageBox(Form* owner, const std::string& text, MsgBu
 
 void DesktopBackend::beep() { QApplication::beep(); }
 
-double DesktopBackend::textWidth(const Font& font, std::string_view text) {
-  return QFontMetricsF(qtFont(font)).horizontalAdvance(toQString(text));
+const QFontMetricsF& DesktopBackend::metricsOf(const Font& font) {
+  if (!metrics_ || metrics_->first != font) metrics_.emplace(font, QFontMetricsF(qtFont(font)));
+  return metrics_->second;
 }
 
-double DesktopBackend::textHeight(const Font& font) { return QFontMetricsF(qtFont(font)).lineSpacing(); }
+double DesktopBackend::textWidth(const Font& font, std::string_view text) {
+  return metricsOf(font).horizontalAdvance(toQString(text));
+}
+
+double DesktopBackend::textHeight(const Font& font) { return metricsOf(font).lineSpacing(); }
 
 ScreenSize DesktopBackend::screen() {
   const QScreen* s = QGuiApplication::primaryScreen();

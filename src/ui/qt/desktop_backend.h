@@ -5,10 +5,13 @@
 #include "ui/layer_guard.h"
 
 #include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QObject>
 #include <memory>
+#include <optional>
 #include <set>
 #include <unordered_map>
+#include <utility>
 
 #include "ui/backend.h"
 
@@ -72,6 +75,8 @@ class DesktopBackend : public Backend {
   // A change made outside any handler (program start, tests) is shown when the event loop runs next.
   void flushLater();
   bool keyEvent(Form& form, QEvent* event);
+  // The metrics of a font, kept for the next text measured in it (a window measures its cells one by one).
+  const QFontMetricsF& metricsOf(const Font& font);
 
   Application* app_ = nullptr;
   std::unique_ptr<Filter> filter_;
@@ -85,6 +90,7 @@ class DesktopBackend : public Backend {
   bool hourglass_ = false;
   bool flushPending_ = false;
   QElapsedTimer sincePaint_;
+  std::optional<std::pair<Font, QFontMetricsF>> metrics_;
 };
 
 }  // namespace kv::ui::desktop

@@ -1,18 +1,34 @@
 #include "ui/qt/form_widget.h"
 
 #include <QCloseEvent>
+#include <QFontDatabase>
 #include <QMouseEvent>
 #include <QPainter>
 #include <utility>
 
+#include "base/windows_fonts.h"
 #include "ui/form.h"
 #include "ui/input.h"
 #include "ui/qt/key_map.h"
 
 namespace kv::ui::desktop {
 
+namespace {
+
+// The font itself where it is installed, else the first face installed that stands in for it.
+QString faceOf(const std::string& name) {
+  static const QStringList installed = QFontDatabase::families();
+  const QString own = QString::fromStdString(name);
+  if (installed.contains(own, Qt::CaseInsensitive)) return own;
+  for (const char* face : standInFaces(name))
+    if (installed.contains(QLatin1String(face), Qt::CaseInsensitive)) return QLatin1String(face);
+  return own;
+}
+
+}  // namespace
+
 QFont qtFont(const Font& font) {
-  QFont f(QString::fromStdString(font.name));
+  QFont f(faceOf(font.name));
   f.setPointSizeF(font.size);
   f.setBold(font.bold);
   return f;

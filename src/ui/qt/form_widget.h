@@ -34,6 +34,7 @@ class FormWidget : public QWidget {
   bool afterDouble_ = false;  // the release that ends a double click is no click
 };
 
+// The font as the desktop draws it: a font of Windows that is not installed by a face with its widths.
 QFont qtFont(const Font& font);
 
 }  // namespace kv::ui::desktop

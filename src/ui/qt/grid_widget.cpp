@@ -113,7 +113,8 @@ void GridWidget::paintEvent(QPaintEvent*) {
       p.drawRect(cell.adjusted(0, 0, -1, -1));
       p.setPen(selected ? palette().highlightedText().color() : palette().text().color());
       const QString text = toQString(grid_->TextMatrix(r, c)());
-      p.drawText(cell.adjusted(3, 1, -3, -1), alignmentOf(grid_->ColAlignment(c), text), text);
+      const int margin = FlexGrid::kCellMargin;
+      p.drawText(cell.adjusted(margin, 1, -margin, -1), alignmentOf(grid_->ColAlignment(c), text), text);
       if (hasFocus() && r == grid_->Row() && c == grid_->Col()) {
         p.setPen(QPen(palette().text().color(), 1, Qt::DotLine));
         p.drawRect(cell.adjusted(1, 1, -2, -2));
