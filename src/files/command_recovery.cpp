@@ -154,6 +154,7 @@ void files_internal::recoverUnderTheSession(const std::string& company) {
 
 InterruptedCommand recoverInterruptedCommand(std::string_view company) {
   const std::string name(company);
+  checkOneSpellingEach(name);
   const CompanyLock lock = CompanyLock::forRecovery(name);
   const std::optional<LeftAs> left = leftUnfinished(name);
   InterruptedCommand result = recover(name, false);
@@ -167,6 +168,7 @@ InterruptedCommand recoverInterruptedCommand(std::string_view company) {
     removeTemporaries(name);
   // What waited for this opening is done, or kept aside.
   unfinishedCompleted(name);
+  shareCompanyAsTheFolder(name);
   return result;
 }
 

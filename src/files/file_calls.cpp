@@ -115,7 +115,7 @@ int openMaking(const fs::path& path, const std::string& name, Making how, FileOp
     const bool empty = how == Making::IfMissingEmptied;
     fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | (empty ? O_TRUNC : 0));
     if (fd < 0 && errno == ENOENT) continue;  // removed meanwhile
-    if (fd < 0) throw FileError(FileError::Kind::Io, op, name, errno);
+    if (fd < 0) throw openRefused(path, name, op, errno);
     if (empty) told(FileCall::Kind::Truncate, name, 0);
     return fd;
   }

@@ -38,10 +38,15 @@ class FileError : public std::runtime_error {
     SideFileForeign,  // a side file does not fit the files as they are: nothing applied, kept as keptAs()
     OtherUsersCommand,  // a command of another user (byUser()) was cut short, and only that user's program may
                         // put it right: another user's files in a folder whose sticky bit keeps them theirs
+    OtherUsersFile,     // a file of another user (byUser()) that this user may not write, in a folder shared by a
+                        // group whose write the file lacks: copied in by hand, it kept its owner's umask
+    TwoSpellings,       // the folder lists the file under two spellings of one name (fileName(), otherSpelling()):
+                        // two copies that Windows would have kept as one file
   };
   // systemError: the errno of the system call that failed, 0 when the layer itself refused. detail: for
   // the log (what()); the system's text of systemError when empty. keptAs: the name a side file that
-  // could not be applied was kept under. byUser: the user whose command it was (OtherUsersCommand).
+  // could not be applied was kept under, or the other spelling (TwoSpellings). byUser: the user whose command
+  // it was (OtherUsersCommand), or whose file it is (OtherUsersFile).
   FileError(Kind kind, FileOp op, std::string fileName, int systemError = 0, std::string_view detail = {},
             std::string keptAs = {}, std::string byUser = {});
   Kind kind() const { return kind_; }
@@ -51,6 +56,7 @@ class FileError : public std::runtime_error {
   // file open.
   const std::string& fileName() const { return fileName_; }
   const std::string& keptAs() const { return keptAs_; }
+  const std::string& otherSpelling() const { return keptAs_; }
   const std::string& byUser() const { return byUser_; }
 
  private:

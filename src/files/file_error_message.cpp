@@ -96,7 +96,9 @@ std::string reasonOf(const FileError& e) {
     case FileError::Kind::LockNotMade:
     case FileError::Kind::SideFileDamaged:
     case FileError::Kind::SideFileForeign:
-    case FileError::Kind::OtherUsersCommand: break;
+    case FileError::Kind::OtherUsersCommand:
+    case FileError::Kind::TwoSpellings:
+    case FileError::Kind::OtherUsersFile: break;
     case FileError::Kind::Unfinished: return "Son işlem, şirket yeniden açıldığında düzeltilecek";
     case FileError::Kind::Io: break;
   }
@@ -146,6 +148,14 @@ UserMessage fileErrorMessage(const FileError& error) {
                 "\" adıyla saklandı. Dosyaları Veri Dosyası Servisi ile denetleyin..."_w,
             "! DİKKAT !"_w};
   }
+  // Two copies of one file, which the program would take apart: both named, and what to do.
+  if (error.kind() == FileError::Kind::TwoSpellings) {
+    return {"\""_w + error.fileName() + "\" ve \""_w + error.otherSpelling() +
+                "\" aynı dosyanın iki ayrı kopyası!...\r\rWindows'ta bu iki ad tek bir dosyadır. Hangisi şirketin "
+                "dosyasıysa onu bırakın, ötekini klasörden silin veya başka bir yere taşıyın; şirket ancak o zaman "
+                "açılır..."_w,
+            "! DOSYA HATASI !"};
+  }
   // Another user's command, cut short, that only that user's program may put right: who, and what to do.
   if (error.kind() == FileError::Kind::OtherUsersCommand) {
     return {"Son işlem \""_w + error.byUser() + "\" kullanıcısının programında yarıda kalmış!...\r\rBu işlemi "
@@ -157,6 +167,12 @@ UserMessage fileErrorMessage(const FileError& error) {
   std::string text = error.fileName().empty() ? w(words.alone) : "\"" + error.fileName() + "\"" + w(words.afterName);
   text += "!...";
   text += because(error);
+  // Another user's file that the folder's group may not write: whose it is, and how the group gets its right.
+  if (error.kind() == FileError::Kind::OtherUsersFile)
+    text += "\r\rDosya \""_w + error.byUser() + "\" kullanıcısının ve grubun bu dosyaya yazma izni yok. \""_w +
+            error.byUser() +
+            "\" şirketi bir kez açınca program şirketin dosyalarına grubun yazma iznini verir; ya da dosyalara grup "
+            "için yazma izni verilmeli (chmod g+w)..."_w;
   return {text, "! DOSYA HATASI !"};
 }
 

@@ -111,7 +111,7 @@ bool LevelBuildRun::survives(Stage&& stage) {
 bool LevelBuildRun::guardsPass() {
   const std::string recipeName = companyFileName(in_.products.company(), RecipeFileKind::Recipes);
   try {
-    if (policy_.checksRecipeFilePresent && !listedUnderExactName(recipeName)) return false;
+    if (policy_.checksRecipeFilePresent && !fileExists(recipeName)) return false;
   } catch (const FileError&) {
     if (policy_.fileErrorEndsJob) throw;
     return false;

@@ -18,6 +18,7 @@ TEST(FileErrorMessage, NamesTheFileWhatFailedAndWhy) {
     int error;
     const char* name;  // UTF-8
     const char* text;  // UTF-8
+    const char* other = "";  // the other spelling (TwoSpellings), the owner (OtherUsersFile)
   };
   const Case cases[] = {
       {FileOp::Write, K::Io, ENOSPC, "KLVR952.ABC", "\"KLVR952.ABC\" dosyasına yazılamadı!...  (Disk dolu)"},
@@ -43,9 +44,21 @@ TEST(FileErrorMessage, NamesTheFileWhatFailedAndWhy) {
       {FileOp::Open, K::LockNotMade, EIO, "KLVR952.~LCK",
        "Şirketin kilit dosyası \"KLVR952.~LCK\" oluşturulamadı!...  (Okuma/yazma hatası)\r\rDiski denetleyin ve "
        "şirketi yeniden seçin..."},
+      {FileOp::Open, K::TwoSpellings, 0, "KLVR952.ABC",
+       "\"KLVR952.ABC\" ve \"klvr952.abc\" aynı dosyanın iki ayrı kopyası!...\r\rWindows'ta bu iki ad tek bir "
+       "dosyadır. Hangisi şirketin dosyasıysa onu bırakın, ötekini klasörden silin veya başka bir yere taşıyın; "
+       "şirket ancak o zaman açılır...",
+       "klvr952.abc"},
+      {FileOp::Open, K::OtherUsersFile, EACCES, "KLVR952.DAT",
+       "\"KLVR952.DAT\" dosyası açılamadı!...  (Erişim izni yok)\r\rDosya \"ali\" kullanıcısının ve grubun bu "
+       "dosyaya yazma izni yok. \"ali\" şirketi bir kez açınca program şirketin dosyalarına grubun yazma iznini "
+       "verir; ya da dosyalara grup için yazma izni verilmeli (chmod g+w)...",
+       "ali"},
   };
   for (const Case& c : cases) {
-    const UserMessage m = fileErrorMessage(FileError(c.kind, c.op, w(c.name), c.error));
+    const UserMessage m = fileErrorMessage(FileError(c.kind, c.op, w(c.name), c.error, {},
+                                                     c.kind == K::TwoSpellings ? w(c.other) : "",
+                                                     c.kind == K::OtherUsersFile ? w(c.other) : ""));
     EXPECT_EQ(toUtf8(m.text), c.text);
     EXPECT_EQ(m.title, "! DOSYA HATASI !");
   }

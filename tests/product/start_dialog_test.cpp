@@ -12,6 +12,7 @@
 #include "files/files.h"
 #include "product/product_sort.h"
 #include "records/product_file_replacement.h"
+#include "support/interruptions.h"
 #include "support/other_program.h"
 #include "support/recipes.h"
 
@@ -254,6 +255,32 @@ TEST_F(StartDialogTest, TheCompanyIsTheFirstProgramsForItsWholeSession) {
     EXPECT_EQ(refusalAsAnotherUser([] { CompanyLock("KLVR952"); }), FileError::Kind::Locked);
     EXPECT_EQ(first.finish(), 0);
   }
+}
+
+// A company copied in from Windows in lower case beside an index of the same name in upper case would open
+// its product file with the other index: the company is refused, both files named, and nothing changes,
+// until one of them is taken away.
+TEST_F(StartDialogTest, TwoCopiesOfOneFileRefuseTheCompanyUntilOneIsTakenAway) {
+  namespace fs = std::filesystem;
+  {
+    Company c;
+    c.addAll({{"B", "Armut"}, {"A", "Elma"}});
+  }
+  fs::rename(folder.path() / "KLVR952.DAT", folder.path() / "klvr952.dat");
+  fs::rename(folder.path() / "KLVR952.ABC", folder.path() / "klvr952.abc");
+  folder.write("KLVR952.ABC", std::vector<std::uint8_t>(436, 0));
+  const FolderState before = folderState();
+  ui.start("frmStart");
+  ui.click("cmdOK");
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_TRUE(messages()[0].starts_with("! DOSYA HATASI !|\"KLVR952.ABC\" ve \"klvr952.abc\" aynı dosyanın"));
+  EXPECT_EQ(ui.visible()->Name(), "frmStart");
+  EXPECT_TRUE(folderState() == before);
+
+  fs::remove(folder.path() / "KLVR952.ABC");
+  ui.click("cmdOK");
+  EXPECT_EQ(ui.visible()->Name(), "frmKalvor");
+  EXPECT_EQ(listFiles("*"), (std::vector<std::string>{"KLVR952.~LCK", "klvr952.abc", "klvr952.dat"}));
 }
 
 // A lock file that cannot be used refuses the company with a word on what to do: a folder, a link or a pipe
