@@ -17,6 +17,7 @@ enum class FileOp {
   Delete,
   Rename,   // renaming, or moving a new file onto a name
   Copy,
+  Lock,     // locking a company's lock file, or its product file, for the program's session
   NotOpen,  // a record operation on a file number or handle with no file open
 };
 
@@ -33,6 +34,9 @@ class FileError : public std::runtime_error {
     Locked,           // another program has the company open (CompanyLock)
     LockUnusable,     // the company's lock file cannot be opened or locked: the company is refused
     LockNotMade,      // the company's lock file is not there and cannot be made: the company is refused
+    LockLost,         // the company's lock file was removed or replaced while the program held the company, and
+                      // another program holds the company now, or it cannot be locked again: nothing more is
+                      // written, and the program leaves the company
     Unfinished,       // a command of the company waits to be completed when the company is next opened
     SideFileDamaged,  // a side file of an interrupted command is damaged: nothing applied, kept as keptAs()
     SideFileForeign,  // a side file does not fit the files as they are: nothing applied, kept as keptAs()

@@ -24,6 +24,7 @@ OpWords wordsOf(FileOp op) {
     case FileOp::Delete: return {" dosyası silinemedi", "Dosya silinemedi"};
     case FileOp::Rename: return {" dosyasının adı değiştirilemedi", "Dosyanın adı değiştirilemedi"};
     case FileOp::Copy: return {" dosyası kopyalanamadı", "Dosya kopyalanamadı"};
+    case FileOp::Lock: return {" dosyası kilitlenemedi", "Dosya kilitlenemedi"};
     case FileOp::NotOpen: break;
   }
   return {" dosyası açık değil", "Dosya açık değil"};
@@ -91,7 +92,8 @@ std::string reasonOf(const FileError& e) {
     case FileError::Kind::BadRecordNumber: return "Geçersiz kayıt numarası";
     case FileError::Kind::BadFileNumber: return "Geçersiz dosya numarası";
     case FileError::Kind::BadName: return "Geçersiz dosya adı";
-    case FileError::Kind::Locked: return "Şirket başka bir programda açık";
+    case FileError::Kind::Locked:
+    case FileError::Kind::LockLost: return "Şirket başka bir programda açık";
     case FileError::Kind::LockUnusable:
     case FileError::Kind::LockNotMade:
     case FileError::Kind::SideFileDamaged:
@@ -115,6 +117,21 @@ std::string because(const FileError& e) {
 
 UserMessage fileErrorMessage(const FileError& error) {
   // The company cannot be kept from a second program: it is refused, and the user is told how to mend it.
+  // A lock call that fails: the disk does not give the lock.
+  if (error.kind() == FileError::Kind::LockUnusable && error.op() == FileOp::Lock) {
+    return {"Şirketin kilit dosyası \""_w + error.fileName() + "\" kilitlenemiyor!..."_w + because(error) +
+                "\r\rBu disk, şirketi başka programlardan koruyacak kilidi vermiyor. Ağ diskinde sunucunun kilit "
+                "hizmetini denetleyin (NFS'de rpc.statd ve lockd) veya şirketi yerel bir diskte açın..."_w,
+            "! DOSYA HATASI !"};
+  }
+  // The lock file taken away under the program: it leaves the company, and the user is told why.
+  if (error.kind() == FileError::Kind::LockLost) {
+    return {"Şirketin kilit dosyası \""_w + error.fileName() +
+                "\" bu program şirketi kullanırken silinmiş veya değiştirilmiş!..."_w + because(error) +
+                "\r\rSon işlem yapılmadı ve bu program şirketin dosyalarına artık yazmayacak: başlangıç penceresine "
+                "dönülüyor. Şirket bir programda açıkken kilit dosyasına dokunmayın..."_w,
+            "! DİKKAT !"_w};
+  }
   if (error.kind() == FileError::Kind::LockUnusable) {
     std::string text = "Şirketin kilit dosyası \""_w + error.fileName() + "\" kullanılamıyor!..."_w;
     text += because(error);
@@ -189,6 +206,13 @@ UserMessage backupsNotRenewedMessage(const std::vector<FileError>& notRenewed) {
   text += names.size() == 1 ? "\r\rİşlem tamamlandı; dosyaların önceki hali bu yedekte saklanmadı..."_w
                             : "\r\rİşlem tamamlandı; dosyaların önceki hali bu yedeklerde saklanmadı..."_w;
   return {text, "! DİKKAT !"_w};
+}
+
+UserMessage withoutLocksMessage(std::string_view company) {
+  return {"\""_w + std::string(company) +
+              "\" şirketinin bulunduğu disk dosya kilidi vermiyor!...\r\rBu diskte hiçbir şey ikinci bir programı "
+              "şirketten uzak tutamaz: şirketi aynı anda yalnızca bir programda açın..."_w,
+          "! DİKKAT !"_w};
 }
 
 void tellFileError(MessageSink& sink, const FileError& error) {

@@ -1,6 +1,7 @@
 // How a file that failed is told to the user: one message, in the program's words, for every window.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "base/messages.h"
@@ -21,6 +22,10 @@ std::string systemErrorReason(int systemError);
 //
 //   İşlem tamamlandı; dosyaların önceki hali bu yedekte saklanmadı...
 UserMessage backupsNotRenewedMessage(const std::vector<FileError>& notRenewed);
+
+// Title "! DİKKAT !": the company is opened on a disk that keeps no locks (goesWithoutLocks), e.g.
+//   "KLVR952" şirketinin bulunduğu disk dosya kilidi vermiyor!...
+UserMessage withoutLocksMessage(std::string_view company);
 
 // Beeps, then shows fileErrorMessage with the exclamation icon and an OK button.
 void tellFileError(MessageSink& sink, const FileError& error);

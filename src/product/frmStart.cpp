@@ -98,6 +98,11 @@ void frmStart::cmdOK_Click() {
     leaveSession();
     throw;
   }
+  // Said once, at the opening: on such a disk nothing keeps a second program off the company.
+  if (goesWithoutLocks(KALVOR3.CompanyName)) {
+    Beep();
+    tell(*this, withoutLocksMessage(KALVOR3.CompanyName), MsgIcon::Exclamation);
+  }
   Unload();
   forms().show("frmKalvor");
 }

@@ -116,8 +116,10 @@ void Application::leaveCompany(const FileError& why, Form* where) {
 void Application::leaveCompanyWhenDue() {
   const std::string company = sessionCompany();
   const bool unfinished = !company.empty() && isUnfinished(company);
+  // A company whose lock another program took: the window that met it has told it.
+  const bool lost = !company.empty() && lockLost(company);
   Form* shown = forms_->visible();
-  if ((!unfinished && !leaving_) || !shown) return;
+  if ((!unfinished && !leaving_ && !lost) || !shown) return;
   leaving_ = false;
   if (shown->Name() == forms_->firstShown()) return;
   if (unfinished) {
