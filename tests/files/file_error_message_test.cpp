@@ -49,14 +49,23 @@ TEST(FileErrorMessage, NamesTheFileWhatFailedAndWhy) {
     EXPECT_EQ(toUtf8(m.text), c.text);
     EXPECT_EQ(m.title, "! DOSYA HATASI !");
   }
-  // Every reason that open, mkdir, rename, link, unlink, read, write, fsync, ftruncate and the locks give, a
-  // file server's too, has its words: none is told by its number.
+  // Every reason that the file calls give on Linux, a damaged or removed disk's, an encrypted folder's, a FUSE
+  // driver's and a file server's too, has words of its own; any other is told by its kind: none by its number.
+  const std::string other = systemErrorReason(4095);
   for (const int e : {EEXIST, ENOENT, ENOTDIR, EISDIR, ELOOP, ENAMETOOLONG, EMLINK, EXDEV, EBUSY, ETXTBSY, EINTR,
                       EAGAIN, ENOLCK, EDQUOT, EFBIG, ENOSPC, EROFS, EIO, EACCES, EPERM, EBADF, EINVAL, ENOTEMPTY,
                       ESTALE, ENXIO, ENODEV, EOVERFLOW, ENOMEM, EMFILE, ENFILE, EOPNOTSUPP, ETIMEDOUT, ENOTCONN,
                       ECONNABORTED, ECONNRESET, ECONNREFUSED, EHOSTDOWN, EHOSTUNREACH, ENETDOWN, ENETUNREACH,
-                      EREMOTEIO})
+                      EREMOTEIO, EUCLEAN, EBADMSG, ENODATA, EILSEQ, ENOMEDIUM, EMEDIUMTYPE, ENOLINK, EBADE,
+                      ETOOMANYREFS, ENOSYS, ESPIPE, ECANCELED, EFAULT, ENOBUFS, EDEADLK, ENOKEY, EKEYEXPIRED,
+                      EKEYREVOKED, EKEYREJECTED, ENOPKG, ETIME, ENETRESET, ENONET, EPIPE, ESHUTDOWN, ECOMM, EPROTO,
+                      EPROTONOSUPPORT, EREMCHG, EREMOTE, 521, 524}) {
     EXPECT_EQ(systemErrorReason(e).find("Sistem hatası"_w), std::string::npos) << e;
+    EXPECT_NE(systemErrorReason(e), other) << e;
+  }
+  int toldByNumber = 0;
+  for (int e = 1; e <= 4095; ++e) toldByNumber += systemErrorReason(e).find_first_of("0123456789") != std::string::npos;
+  EXPECT_EQ(toldByNumber, 0);
 }
 
 // Each backup once, however many commands of the event could not renew it.
