@@ -1,9 +1,12 @@
 #include "files/file_error_message.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 
 #include "base/text.h"
+#include "files/working_folder.h"
 
 namespace kv {
 
@@ -147,6 +150,25 @@ std::string reasonOf(const FileError& e) {
   return "";
 }
 
+// The file is not there, or the way to it is not: the system's reason, or the layer's own.
+bool notThere(const FileError& e) {
+  switch (e.systemError()) {
+    case 0: return e.kind() == FileError::Kind::NotFound;
+    case ENOENT:
+    case ENOTDIR:
+    case ESTALE: return true;
+    default: return false;
+  }
+}
+
+// The working folder is gone: renamed or removed while the program works in it, or another thing put in its
+// place.
+bool workingFolderGone() {
+  struct stat st {};
+  if (::stat(workingFolder().c_str(), &st) == 0) return !S_ISDIR(st.st_mode);
+  return errno == ENOENT || errno == ENOTDIR || errno == ESTALE;
+}
+
 // "  (<why>)" after a message's first sentence, or nothing when there is no reason to give.
 std::string because(const FileError& e) {
   const std::string reason = reasonOf(e);
@@ -156,6 +178,15 @@ std::string because(const FileError& e) {
 }  // namespace
 
 UserMessage fileErrorMessage(const FileError& error) {
+  // A file that is not there because its folder is gone is told as the folder, in the words the program's
+  // start tells a missing folder: the user looks for the folder, not for a file of it.
+  if (notThere(error) && workingFolderGone()) {
+    const std::string folder = workingFolder().string();
+    std::string text = "\"";
+    text += fromUtf8(folder).value_or(folder);
+    text += "\" klasörü bulunamadı!..."_w;
+    return {text, "! DOSYA HATASI !"};
+  }
   // The company cannot be kept from a second program: it is refused, and the user is told how to mend it.
   if (error.kind() == FileError::Kind::LockUnusable) {
     std::string text = "Şirketin kilit dosyası \""_w + error.fileName() + "\" kullanılamıyor!..."_w;

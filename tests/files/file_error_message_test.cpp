@@ -2,13 +2,42 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <string>
+#include <tuple>
+#include <utility>
 
 #include "base/text.h"
 #include "files/file_error_message.h"
+#include "records/product_file.h"
 #include "support/company.h"
 
 namespace kv {
 namespace {
+
+// A save of a company whose folder was renamed away while the company was open: what it throws, told while
+// the folder is gone. Sets `folder` to the folder's name (UTF-8).
+std::pair<FileError, UserMessage> aSaveWithTheFolderRenamedAway(std::string& folder) {
+  namespace fs = std::filesystem;
+  const testing::TempFolder temp;
+  folder = temp.path().string();
+  testing::Company().addAll({{"A", "Elma"}});
+  ProductFile products;
+  products.open("KLVR952");
+  ProductRecord r = products.read(1);
+  r.Name = "Yeni";
+  const fs::path away = folder + "-away";
+  fs::rename(temp.path(), away);
+  std::pair<FileError, UserMessage> told{FileError(FileError::Kind::Io, FileOp::NotOpen, ""), {}};
+  try {
+    products.write(1, r);
+    ADD_FAILURE() << "the save went through";
+  } catch (const FileError& e) {
+    told = {e, fileErrorMessage(e)};
+  }
+  fs::rename(away, temp.path());
+  return told;
+}
 
 TEST(FileErrorMessage, NamesTheFileWhatFailedAndWhy) {
   using K = FileError::Kind;
@@ -17,7 +46,9 @@ TEST(FileErrorMessage, NamesTheFileWhatFailedAndWhy) {
     K kind;
     int error;
     const char* name;  // UTF-8
-    const char* text;  // UTF-8
+    const char* text;  // UTF-8; "{folder}" stands for the working folder
+    // The error is the one a save throws whose company's folder was renamed away while the company was open.
+    bool folderGone = false;
   };
   const Case cases[] = {
       {FileOp::Write, K::Io, ENOSPC, "KLVR952.ABC", "\"KLVR952.ABC\" dosyasına yazılamadı!...  (Disk dolu)"},
@@ -43,10 +74,23 @@ TEST(FileErrorMessage, NamesTheFileWhatFailedAndWhy) {
       {FileOp::Open, K::LockNotMade, EIO, "KLVR952.~LCK",
        "Şirketin kilit dosyası \"KLVR952.~LCK\" oluşturulamadı!...  (Okuma/yazma hatası)\r\rDiski denetleyin ve "
        "şirketi yeniden seçin..."},
+      // The journal cannot be made where the folder was: the folder is what is missing.
+      {FileOp::Open, K::Io, ENOENT, "KLVR952.~JNL", "\"{folder}\" klasörü bulunamadı!...", true},
   };
   for (const Case& c : cases) {
-    const UserMessage m = fileErrorMessage(FileError(c.kind, c.op, w(c.name), c.error));
-    EXPECT_EQ(toUtf8(m.text), c.text);
+    std::string folder;
+    FileError error(c.kind, c.op, w(c.name), c.error);
+    UserMessage m;
+    if (c.folderGone) {
+      std::tie(error, m) = aSaveWithTheFolderRenamedAway(folder);
+      EXPECT_EQ(error.fileName(), c.name);
+      EXPECT_EQ(error.systemError(), c.error);
+    } else {
+      m = fileErrorMessage(error);
+    }
+    std::string text = c.text;
+    if (const auto at = text.find("{folder}"); at != std::string::npos) text.replace(at, 8, folder);
+    EXPECT_EQ(toUtf8(m.text), text);
     EXPECT_EQ(m.title, "! DOSYA HATASI !");
   }
   // Every reason that the file calls give on Linux, a damaged or removed disk's, an encrypted folder's, a FUSE
