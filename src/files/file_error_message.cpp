@@ -1,9 +1,12 @@
 #include "files/file_error_message.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 
 #include "base/text.h"
+#include "files/working_folder.h"
 
 namespace kv {
 
@@ -30,9 +33,16 @@ OpWords wordsOf(FileOp op) {
   return {" dosyası açık değil", "Dosya açık değil"};
 }
 
+// Numbers of the kernel's own that some file servers let through to programs: a file handle the server no
+// longer knows, and a call it does not support.
+constexpr int kServerBadHandle = 521;
+constexpr int kServerNotSupported = 524;
+
 // The system's reason for a failed call, in a few words (UTF-8); empty for none. Every reason that the file
-// calls (open, mkdir, rename, link, unlink, read, write, fsync, ftruncate, fstat, the locks) can give has its
-// words, those of a file server's share too; only a reason no file call gives is told by its number.
+// calls (open, mkdir, rename, link, unlink, read, write, fsync, ftruncate, fstat, statfs, fchmod, fchown,
+// copy_file_range, the locks, close) can give has its words: the local file systems', a damaged or removed
+// disk's, an encrypted folder's, a file server's. A FUSE driver may answer any number: one that no file
+// system gives is told as a fault of the file system, never by its number.
 std::string systemReason(int systemError) {
   switch (systemError) {
     case 0: return "";
@@ -46,8 +56,10 @@ std::string systemReason(int systemError) {
     case EISDIR: return "Bir klasör";
     case ELOOP: return "Bir bağlantı";
     case ENXIO:  // a device, a pipe or a socket where a file belongs
-    case ENODEV: return "Bir dosya değil";
+    case ENODEV:
+    case ESPIPE: return "Bir dosya değil";
     case EAGAIN: return "Başka bir program kullanıyor";  // a lock another program keeps (EWOULDBLOCK too)
+    case EDEADLK: return "Kilit çakışması";               // two programs' locks waiting on each other
     case EEXIST: return "Bu adda bir dosya var";
     case ENOTDIR: return "Yoldaki bir ad klasör değil";
     case ENOTEMPTY: return "Klasör boş değil";
@@ -56,18 +68,44 @@ std::string systemReason(int systemError) {
     case EXDEV: return "Başka bir diskte";
     case EBUSY: return "Sistem tarafından kullanılıyor";
     case ETXTBSY: return "Çalışan bir program dosyası";
-    case EINTR: return "İşlem kesildi";
+    case EINTR:
+    case ECANCELED: return "İşlem kesildi";
     case ENOLCK: return "Kilit alınamıyor";
     case EFBIG:
     case EOVERFLOW: return "Dosya çok büyük";
     case EBADF: return "Geçersiz dosya tanıtıcısı";
-    case EINVAL: return "Geçersiz işlem";
-    case EOPNOTSUPP: return "Bu diskte yapılamıyor";  // ENOTSUP too
-    case ENOMEM: return "Bellek yetersiz";
+    case EINVAL:
+    case EFAULT: return "Geçersiz işlem";
+    case EOPNOTSUPP:  // ENOTSUP too
+    case ENOSYS:      // a FUSE driver without the call (fsync, chmod, link)
+    case kServerNotSupported: return "Bu diskte yapılamıyor";
+    case ENOMEM:
+    case ENOBUFS: return "Bellek yetersiz";
     case EMFILE: return "Çok fazla açık dosya";
     case ENFILE: return "Sistemde çok fazla açık dosya";
-    case ESTALE: return "Sunucudaki dosya geçersiz";
-    case ETIMEDOUT: return "Zaman aşımı";
+    // A damaged disk: its file system's records (ext4, XFS, Btrfs), a sector that cannot be read or written,
+    // data that fails its check.
+    case EUCLEAN:
+    case EBADMSG: return "Diskteki dosya sistemi bozuk";
+    case ENODATA: return "Diskte bozuk alan";
+    case EILSEQ: return "Diskteki veri bozuk";
+    // A disk that is taken out, or that cannot be reached or used now.
+    case ENOMEDIUM: return "Disk takılı değil";
+    case EMEDIUMTYPE: return "Disk türü uygun değil";
+    case ENOLINK: return "Diskle bağlantı koptu";
+    case EBADE: return "Disk başka bir bilgisayara ayrılmış";
+    case ETOOMANYREFS: return "Disk şu anda yazamıyor";
+    // An encrypted folder, or a file server's account.
+    case ENOKEY: return "Şifreli klasörün anahtarı yok";
+    case EKEYEXPIRED: return "Parolanın veya oturumun süresi dolmuş";
+    case EKEYREVOKED:
+    case EKEYREJECTED: return "Hesap veya anahtar geçersiz";
+    case ENOPKG: return "Gereken sistem bileşeni yok";
+    // A file server.
+    case ESTALE:
+    case kServerBadHandle: return "Sunucudaki dosya geçersiz";
+    case ETIMEDOUT:
+    case ETIME: return "Zaman aşımı";
     case ENOTCONN:
     case ECONNABORTED:
     case ECONNRESET:
@@ -75,9 +113,18 @@ std::string systemReason(int systemError) {
     case EHOSTDOWN:
     case EHOSTUNREACH:
     case ENETDOWN:
-    case ENETUNREACH: return "Sunucuya ulaşılamıyor";
+    case ENETUNREACH:
+    case ENETRESET:
+    case ENONET:
+    case EPIPE: return "Sunucuya ulaşılamıyor";
+    case ESHUTDOWN: return "Sunucu bağlantıyı kapattı";
+    case ECOMM:
+    case EPROTO:
+    case EPROTONOSUPPORT: return "Sunucuyla iletişim hatası";
+    case EREMCHG: return "Sunucudaki paylaşım kapatılmış";
+    case EREMOTE: return "Başka bir sunucuda";
     case EREMOTEIO: return "Sunucuda okuma/yazma hatası";
-    default: return "Sistem hatası " + std::to_string(systemError);
+    default: return "Dosya sistemi hatası";
   }
 }
 
@@ -107,6 +154,25 @@ std::string reasonOf(const FileError& e) {
   return "";
 }
 
+// The file is not there, or the way to it is not: the system's reason, or the layer's own.
+bool notThere(const FileError& e) {
+  switch (e.systemError()) {
+    case 0: return e.kind() == FileError::Kind::NotFound;
+    case ENOENT:
+    case ENOTDIR:
+    case ESTALE: return true;
+    default: return false;
+  }
+}
+
+// The working folder is gone: renamed or removed while the program works in it, or another thing put in its
+// place.
+bool workingFolderGone() {
+  struct stat st {};
+  if (::stat(workingFolder().c_str(), &st) == 0) return !S_ISDIR(st.st_mode);
+  return errno == ENOENT || errno == ENOTDIR || errno == ESTALE;
+}
+
 // "  (<why>)" after a message's first sentence, or nothing when there is no reason to give.
 std::string because(const FileError& e) {
   const std::string reason = reasonOf(e);
@@ -116,6 +182,15 @@ std::string because(const FileError& e) {
 }  // namespace
 
 UserMessage fileErrorMessage(const FileError& error) {
+  // A file that is not there because its folder is gone is told as the folder, in the words the program's
+  // start tells a missing folder: the user looks for the folder, not for a file of it.
+  if (notThere(error) && workingFolderGone()) {
+    const std::string folder = workingFolder().string();
+    std::string text = "\"";
+    text += fromUtf8(folder).value_or(folder);
+    text += "\" klasörü bulunamadı!..."_w;
+    return {text, "! DOSYA HATASI !"};
+  }
   // The company cannot be kept from a second program: it is refused, and the user is told how to mend it.
   // A lock call that fails: the disk does not give the lock.
   if (error.kind() == FileError::Kind::LockUnusable && error.op() == FileOp::Lock) {

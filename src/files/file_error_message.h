@@ -11,6 +11,8 @@ namespace kv {
 
 // Title "! DOSYA HATASI !"; the text names the file, what failed and why (Windows-1254), e.g.
 //   "KLVR952.ABC" dosyasına yazılamadı!...  (Disk dolu)
+// A file that is not there because the working folder is gone (renamed or removed meanwhile) names the folder:
+//   "/home/usta/KALVOR952" klasörü bulunamadı!...
 UserMessage fileErrorMessage(const FileError& error);
 
 // The system's reason for a failed call (an errno value) as the file messages give it, e.g. "Erişim izni yok"

@@ -145,7 +145,9 @@ TEST(FileAccess, InAStickyFolderAnotherUsersCommandCutShortIsPutBackOrNamesItsUs
   if (withoutASecondUser()) return;
   const passwd* me = getpwuid(geteuid());  // the user who must open the company: root, where the tests run as root
   ASSERT_NE(me, nullptr);
-  const std::string mustOpen = "\"" + std::string(me->pw_name) + "\" açmalı";
+  std::string mustOpen = "\"";
+  mustOpen += me->pw_name;
+  mustOpen += "\" açmalı";
   TempFolder folder;
   ASSERT_EQ(chmod(folder.path().c_str(), 01777), 0);
   const struct {
