@@ -268,6 +268,12 @@ UserMessage fileErrorMessage(const FileError& error) {
   return {text, "! DOSYA HATASI !"};
 }
 
+UserMessage fileErrorMessageAfter(std::string_view failure, const FileError& cause) {
+  UserMessage m = fileErrorMessage(cause);
+  m.text.insert(0, std::string(failure) + "\r\r");
+  return m;
+}
+
 std::string systemErrorReason(int systemError) { return w(systemReason(systemError)); }
 
 UserMessage backupsNotRenewedMessage(const std::vector<FileError>& notRenewed) {

@@ -1,6 +1,7 @@
 // How a file that failed is told to the user: one message, in the program's words, for every window.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +15,12 @@ namespace kv {
 // A file that is not there because the working folder is gone (renamed or removed meanwhile) names the folder:
 //   "/home/usta/KALVOR952" klasörü bulunamadı!...
 UserMessage fileErrorMessage(const FileError& error);
+
+// fileErrorMessage after a window's own text of what failed, when a file was the cause, a blank line between:
+//   Kademe işlemleri esnasında hata oluştu...
+//
+//   "KLVR952.KDM" dosyasına yazılamadı!...  (Disk dolu)
+UserMessage fileErrorMessageAfter(std::string_view failure, const FileError& cause);
 
 // The system's reason for a failed call (an errno value) as the file messages give it, e.g. "Erişim izni yok"
 // (Windows-1254); empty for 0.

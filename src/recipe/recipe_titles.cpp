@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "base/program_title.h"
 #include "base/text.h"
+#include "files/file_error_message.h"
 
 namespace kv {
 
@@ -27,7 +28,7 @@ void LevelBuildTitles::walked() {
 
 void LevelBuildTitles::rollingUp() { title_.progress("İlgili reçete maliyetleri hesaplanıyor..."_w); }
 
-void LevelBuildTitles::failed() {
+void LevelBuildTitles::failed(const FileError*) {
   failed_ = true;
   title_.progress(levelFailureText());
 }
@@ -36,10 +37,28 @@ void LevelBuildTitles::ended(bool ranThrough) {
   if (ranThrough) title_.progress(failed_ ? levelFailureText() : kFinalTitle);
 }
 
-void AnalysisLevelTitles::failed() {
+void AnalysisLevelTitles::failed(const FileError* cause) {
   messages_.beep();
-  messages_.message(levelFailureText(), MsgButtons::Ok, MsgIcon::Exclamation, " " KV_PROGRAM_TITLE "  ANALİZ"_w);
+  messages_.message(cause ? fileErrorMessageAfter(levelFailureText(), *cause).text : levelFailureText(),
+                    MsgButtons::Ok, MsgIcon::Exclamation, " " KV_PROGRAM_TITLE "  ANALİZ"_w);
   title_.progress(kFinalTitle);
+}
+
+void ExportLevelTitles::started() {
+  cause_.reset();
+  LevelBuildTitles::started();
+}
+
+void ExportLevelTitles::failed(const FileError* cause) {
+  if (cause && !cause_) cause_ = *cause;
+  LevelBuildTitles::failed(cause);
+}
+
+void ExportLevelTitles::ended(bool ranThrough) {
+  LevelBuildTitles::ended(ranThrough);
+  if (!cause_) return;
+  messages_.beep();
+  tell(messages_, fileErrorMessageAfter(levelFailureText(), *cause_), MsgIcon::Exclamation);
 }
 
 // ---- Total consumption ----

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "base/messages.h"
@@ -16,15 +17,15 @@
 
 namespace kv {
 
-// A level build's titles. A failure shows in the title and stays there: a run that goes on past it ends
-// on it too, since the title is all that tells the user the tree is incomplete.
+// A level build's titles. A failure shows in the title, without its cause, and stays there: a run that
+// goes on past it ends on it too, since the title is all that tells the user the tree is incomplete.
 class LevelBuildTitles : public LevelBuildReport {
  public:
   explicit LevelBuildTitles(ProgressSink& title) : title_(title) {}
   void started() override;
   void walked() override;
   void rollingUp() override;
-  void failed() override;
+  void failed(const FileError* cause) override;
   void ended(bool ranThrough) override;
 
  protected:
@@ -34,15 +35,29 @@ class LevelBuildTitles : public LevelBuildReport {
   bool failed_ = false;
 };
 
-// The analysis window's (F5 and the full refresh): a failure is a beep and a message box, and the title
-// goes back to the program's.
+// The analysis window's (F5 and the full refresh): a failure is a beep and a message box, which tells the
+// file that failed, and the title goes back to the program's.
 class AnalysisLevelTitles : public LevelBuildTitles {
  public:
   AnalysisLevelTitles(ProgressSink& title, MessageSink& messages) : LevelBuildTitles(title), messages_(messages) {}
-  void failed() override;
+  void failed(const FileError* cause) override;
 
  private:
   MessageSink& messages_;
+};
+
+// The report dialog's export's titles: a failure shows in the title as for the other outputs, and a file
+// that failed is told in a message box once the run is over, since no workbook comes of it.
+class ExportLevelTitles : public LevelBuildTitles {
+ public:
+  ExportLevelTitles(ProgressSink& title, MessageSink& messages) : LevelBuildTitles(title), messages_(messages) {}
+  void started() override;
+  void failed(const FileError* cause) override;
+  void ended(bool ranThrough) override;
+
+ private:
+  MessageSink& messages_;
+  std::optional<FileError> cause_;  // the run's first file that failed
 };
 
 // A total consumption's titles; the report dialog also shows the program's title between the flattening

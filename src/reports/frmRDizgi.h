@@ -16,6 +16,8 @@
 
 namespace kv {
 
+class LevelBuildTitles;
+
 class frmRDizgi : public ui::Form {
  public:
   frmRDizgi();
@@ -50,11 +52,11 @@ class frmRDizgi : public ui::Form {
   void cmdPrint_Click();
   void ShowReportOnScreen();
   void ExportReportToExcel();
-  std::optional<ReportKind> prepareChosenReport(const std::string& nothingToList);
+  std::optional<ReportKind> prepareChosenReport(const std::string& nothingToList, LevelBuildTitles& tree);
   void cmdVazgec_Click();
   void showKeyList();
   ReportKind chosenKind() const;
-  PreparedReport prepareWorkingFile(ReportKind kind);
+  PreparedReport prepareWorkingFile(ReportKind kind, LevelBuildTitles& tree);
   void printReport(ReportKind kind);
 };
 

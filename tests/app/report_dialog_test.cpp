@@ -1,6 +1,8 @@
 // The report dialog's choices, by mouse and by key, and the way back to the analysis window.
 #include <cerrno>
 #include <filesystem>
+#include <optional>
+#include <string_view>
 
 #include "app_fixture.h"
 #include "print/recording_printer.h"
@@ -145,18 +147,35 @@ TEST_F(ReportPrintingTest, AFailingPrinterIsToldOnceAndLeavesNoDocument) {
   EXPECT_EQ(printed.documents().size(), 2u);
 }
 
-// A tree that fails to build (a line a Single cannot multiply up) is neither printed, exported nor
-// shown; the failure stays in the dialog's title.
+// A tree that fails to build (a full disk under the level file, a line a Single cannot multiply up) is
+// neither printed, exported nor shown; the failure stays in the dialog's title, and the export, of which
+// no workbook comes, tells a file that failed.
 TEST_F(ReportPrintingTest, AFailedLevelBuildGivesNoReportAndSaysSo) {
   openOnProductWithRecipeAndList();
-  Company c;
-  RecipeFile recipes(c);
-  recipes.write(1, recipes.makeLine(2, {"B", 3e38f, 1.5f}));  // A's only line
   ui.key(ui::Key::F3);  // the levels
-  for (int output = 0; output < 3; ++output) {  // the printer, a workbook, the screen
-    ui.key(ui::Key::F5);
-    EXPECT_EQ(visibleName() + caption(), "frmRDizgiKademe işlemleri esnasında hata oluştu...");
-    ui.key(ui::Key::F1);
+  struct Case {
+    bool fullDisk;  // else A's only line is one a Single cannot multiply up
+    std::vector<std::string> exportTells;
+  };
+  for (const Case& c : {Case{true, {"! DOSYA HATASI !|Kademe işlemleri esnasında hata oluştu...\r\r\"KLVR952.KDM\" "
+                                    "dosyasına yazılamadı!...  (Disk dolu)"}},
+                        Case{false, {}}}) {
+    std::optional<testing::FailOn> full;
+    if (c.fullDisk) {
+      full.emplace(FileOp::Write, "KLVR952.KDM", ENOSPC);
+    } else {
+      Company company;
+      RecipeFile recipes(company);
+      recipes.write(1, recipes.makeLine(2, {"B", 3e38f, 1.5f}));
+    }
+    for (std::string_view output : {"OptYazici", "optXLS", "OptEkran"}) {
+      ASSERT_TRUE(option(output));
+      ui.clearShown();
+      ui.key(ui::Key::F5);
+      EXPECT_EQ(visibleName() + caption(), "frmRDizgiKademe işlemleri esnasında hata oluştu...") << output;
+      EXPECT_EQ(messages(), output == "optXLS" ? c.exportTells : std::vector<std::string>{}) << output;
+      ui.key(ui::Key::F1);
+    }
   }
   EXPECT_TRUE(printed.documents().empty() && !std::filesystem::exists(folder.path() / "Kitap1.xlsx"));
 }

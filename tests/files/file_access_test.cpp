@@ -145,7 +145,7 @@ TEST(FileAccess, InAStickyFolderAnotherUsersCommandCutShortIsPutBackOrNamesItsUs
   if (withoutASecondUser()) return;
   const passwd* me = getpwuid(geteuid());  // the user who must open the company: root, where the tests run as root
   ASSERT_NE(me, nullptr);
-  std::string mustOpen = "\"";
+  std::string mustOpen = "\"";  // built from the left: GCC 12 warns falsely of a literal before a temporary
   mustOpen += me->pw_name;
   mustOpen += "\" açmalı";
   TempFolder folder;
