@@ -85,8 +85,8 @@ TEST(FileErrorMessage, NamesTheFileWhatFailedAndWhy) {
        "dosyaya yazma izni yok. \"ali\" şirketi bir kez açınca program şirketin dosyalarına grubun yazma iznini "
        "verir; ya da dosyalara grup için yazma izni verilmeli (chmod g+w)...",
        false, "ali"},
-      // The journal cannot be made where the folder was: the folder is what is missing.
-      {FileOp::Open, K::Io, ENOENT, "KLVR952.~JNL", "\"{folder}\" klasörü bulunamadı!...", true},
+      // A save finds no lock file where the folder was: the folder is what is missing.
+      {FileOp::Lock, K::LockLost, ENOENT, "KLVR952.~LCK", "\"{folder}\" klasörü bulunamadı!...", true},
   };
   for (const Case& c : cases) {
     std::string folder;

@@ -78,15 +78,26 @@ int asAnotherUser(const std::function<int()>& f) {
 
 int asAnOrdinaryUser(const std::function<int()>& f) { return mayPlayASecondUser() ? asAnotherUser(f) : f(); }
 
+namespace {
+
+// The kind of FileError `f` throws, 100 when none.
+int refusalOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const FileError& e) {
+    return static_cast<int>(e.kind());
+  }
+  return 100;
+}
+
+}  // namespace
+
 FileError::Kind refusalAsAnotherUser(const std::function<void()>& f) {
-  return static_cast<FileError::Kind>(asAnOrdinaryUser([&]() -> int {
-    try {
-      f();
-    } catch (const FileError& e) {
-      return static_cast<int>(e.kind());
-    }
-    return 100;
-  }));
+  return static_cast<FileError::Kind>(asAnOrdinaryUser([&] { return refusalOf(f); }));
+}
+
+FileError::Kind refusalInAnotherProgram(const std::function<void()>& f) {
+  return static_cast<FileError::Kind>(inAChild([&] { return refusalOf(f); }));
 }
 
 }  // namespace kv::testing

@@ -44,5 +44,7 @@ int asAnOrdinaryUser(const std::function<int()>& f);
 
 // The kind of FileError `f` throws (100 when none), as asAnOrdinaryUser runs it.
 FileError::Kind refusalAsAnotherUser(const std::function<void()>& f);
+// The same, in another program of this user (a child process).
+FileError::Kind refusalInAnotherProgram(const std::function<void()>& f);
 
 }  // namespace kv::testing
