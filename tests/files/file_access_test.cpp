@@ -127,7 +127,8 @@ TEST(FileAccess, InAStickyFolderAnotherUsersCommandCutShortIsPutBackOrNamesItsUs
   if (withoutASecondUser()) return;
   const passwd* me = getpwuid(geteuid());  // the user who must open the company: root, where the tests run as root
   ASSERT_NE(me, nullptr);
-  const std::string mustOpen = "\"" + std::string(me->pw_name) + "\" açmalı";
+  const std::string user = me->pw_name;
+  const std::string mustOpen = "\"" + user + "\" açmalı";
   TempFolder folder;
   ASSERT_EQ(chmod(folder.path().c_str(), 01777), 0);
   const struct {
