@@ -21,6 +21,7 @@
 #include "support/company.h"
 #include "support/interruptions.h"
 #include "support/other_program.h"
+#include "support/umask.h"
 
 namespace kv::testing {
 namespace {
@@ -63,7 +64,7 @@ TEST(FileAccess, WhatOneUserMakesOrReplacesInASharedFolderAnotherUserOpens) {
          ASSERT_TRUE(replacedByOneRecord());
        }},
   };
-  const mode_t umaskBefore = umask(022);
+  const UmaskSet mask(022);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
@@ -75,7 +76,6 @@ TEST(FileAccess, WhatOneUserMakesOrReplacesInASharedFolderAnotherUserOpens) {
               static_cast<FileError::Kind>(100));
     for (const std::string& file : listFiles("*")) fs::remove(folder.path() / toUtf8(file));
   }
-  umask(umaskBefore);
 }
 
 // In a shared folder whose sticky bit keeps each user's files theirs (1777, as /tmp), no replacement is

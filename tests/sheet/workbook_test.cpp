@@ -22,6 +22,7 @@
 #include "sheet/workbook_messages.h"
 #include "support/company.h"
 #include "support/file_faults.h"
+#include "support/umask.h"
 
 namespace kv::sheet {
 namespace {
@@ -128,12 +129,11 @@ TEST(Workbook, NeverReplacesAFileAndLeavesNothingWhenNotShown) {
   folder.write("Kitap1.xlsx", {'x'});
   folder.write("kitap2.XLSX", {'y'});
   { NewWorkbook unused; }
-  const mode_t umaskBefore = ::umask(027);
+  const kv::testing::UmaskSet mask(027);
   ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
   NewWorkbook book;
   book.Cells(1, 1, Cell::text("a"));
   EXPECT_EQ(book.Show(), "Kitap3.xlsx");
-  ::umask(umaskBefore);
   EXPECT_EQ(std::filesystem::status(folder.path() / "Kitap3.xlsx").permissions(), std::filesystem::perms(0640));
   EXPECT_EQ(folder.bytes("Kitap1.xlsx"), std::vector<std::uint8_t>{'x'});
   EXPECT_EQ(listFiles("*").size(), 3u);
