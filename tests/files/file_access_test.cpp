@@ -21,6 +21,7 @@
 #include "support/company.h"
 #include "support/interruptions.h"
 #include "support/other_program.h"
+#include "support/umask.h"
 
 namespace kv::testing {
 namespace {
@@ -81,7 +82,7 @@ TEST(FileAccess, WhatOneUserMakesOrReplacesInASharedFolderAnotherUserOpens) {
          recoverInterruptedCommand("KLVR952");
        }},
   };
-  const mode_t umaskBefore = umask(022);
+  const UmaskSet mask(022);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
@@ -93,7 +94,6 @@ TEST(FileAccess, WhatOneUserMakesOrReplacesInASharedFolderAnotherUserOpens) {
               c.refused);
     for (const std::string& file : listFiles("*")) fs::remove(folder.path() / toUtf8(file));
   }
-  umask(umaskBefore);
 }
 
 // In a shared folder whose sticky bit keeps each user's files theirs (1777, as /tmp), no replacement is
@@ -145,9 +145,8 @@ TEST(FileAccess, InAStickyFolderAnotherUsersCommandCutShortIsPutBackOrNamesItsUs
   if (withoutASecondUser()) return;
   const passwd* me = getpwuid(geteuid());  // the user who must open the company: root, where the tests run as root
   ASSERT_NE(me, nullptr);
-  std::string mustOpen = "\"";  // built from the left: GCC 12 warns falsely of a literal before a temporary
-  mustOpen += me->pw_name;
-  mustOpen += "\" açmalı";
+  const std::string user = me->pw_name;
+  const std::string mustOpen = "\"" + user + "\" açmalı";
   TempFolder folder;
   ASSERT_EQ(chmod(folder.path().c_str(), 01777), 0);
   const struct {
