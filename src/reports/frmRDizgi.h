@@ -16,8 +16,6 @@
 
 namespace kv {
 
-class LevelBuildTitles;
-
 class frmRDizgi : public ui::Form {
  public:
   frmRDizgi();
@@ -52,11 +50,11 @@ class frmRDizgi : public ui::Form {
   void cmdPrint_Click();
   void ShowReportOnScreen();
   void ExportReportToExcel();
-  std::optional<ReportKind> prepareChosenReport(const std::string& nothingToList, LevelBuildTitles& tree);
+  std::optional<ReportKind> prepareChosenReport(const std::string& nothingToList, MessageSink* failureBox);
   void cmdVazgec_Click();
   void showKeyList();
   ReportKind chosenKind() const;
-  PreparedReport prepareWorkingFile(ReportKind kind, LevelBuildTitles& tree);
+  PreparedReport prepareWorkingFile(ReportKind kind, MessageSink* failureBox);
   void printReport(ReportKind kind);
 };
 

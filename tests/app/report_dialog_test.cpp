@@ -147,22 +147,32 @@ TEST_F(ReportPrintingTest, AFailingPrinterIsToldOnceAndLeavesNoDocument) {
   EXPECT_EQ(printed.documents().size(), 2u);
 }
 
-// A tree that fails to build (a full disk under the level file, a line a Single cannot multiply up) is
-// neither printed, exported nor shown; the failure stays in the dialog's title, and the export, of which
-// no workbook comes, tells a file that failed.
-TEST_F(ReportPrintingTest, AFailedLevelBuildGivesNoReportAndSaysSo) {
+// A working file that fails to build (a full disk under the total consumption's, the list's or the tree's
+// file, a line a Single cannot multiply up) is neither printed, exported nor shown; the failure stays in
+// the dialog's title, and the export, of which no workbook comes, tells a file that failed.
+TEST_F(ReportPrintingTest, AFailedWorkingFileGivesNoReportAndSaysSo) {
   openOnProductWithRecipeAndList();
-  ui.key(ui::Key::F3);  // the levels
+  const auto box = [](const std::string& failure, const std::string& file) {
+    return std::vector<std::string>{"! DOSYA HATASI !|" + failure + "\r\r\"" + file +
+                                    "\" dosyasına yazılamadı!...  (Disk dolu)"};
+  };
+  const std::string tree = "Kademe işlemleri esnasında hata oluştu...";
+  const std::string totalConsumption = "Toplam listeleme işlemleri esnasında hata oluştu...";
+  const std::string list = "Liste işlemleri esnasında hata oluştu...";
   struct Case {
-    bool fullDisk;  // else A's only line is one a Single cannot multiply up
+    int key;             // from the choices the case before left (0: none)
+    const char* full;    // the file a full disk refuses; else A's only line is one a Single cannot multiply up
+    std::string caption;
     std::vector<std::string> exportTells;
   };
-  for (const Case& c : {Case{true, {"! DOSYA HATASI !|Kademe işlemleri esnasında hata oluştu...\r\r\"KLVR952.KDM\" "
-                                    "dosyasına yazılamadı!...  (Disk dolu)"}},
-                        Case{false, {}}}) {
+  for (const Case& c : {Case{0, "KLVR952.TMP", totalConsumption, box(totalConsumption, "KLVR952.TMP")},
+                        Case{ui::Key::F2, "KLVR952.RCT.~new", list, box(list, "KLVR952.RCT")},
+                        Case{ui::Key::F2, "KLVR952.KDM", tree, box(tree, "KLVR952.KDM")},  // the levels
+                        Case{0, nullptr, tree, {}}}) {
+    if (c.key != 0) ui.key(c.key);
     std::optional<testing::FailOn> full;
-    if (c.fullDisk) {
-      full.emplace(FileOp::Write, "KLVR952.KDM", ENOSPC);
+    if (c.full) {
+      full.emplace(FileOp::Write, c.full, ENOSPC);
     } else {
       Company company;
       RecipeFile recipes(company);
@@ -172,7 +182,7 @@ TEST_F(ReportPrintingTest, AFailedLevelBuildGivesNoReportAndSaysSo) {
       ASSERT_TRUE(option(output));
       ui.clearShown();
       ui.key(ui::Key::F5);
-      EXPECT_EQ(visibleName() + caption(), "frmRDizgiKademe işlemleri esnasında hata oluştu...") << output;
+      EXPECT_EQ(visibleName() + caption(), "frmRDizgi" + c.caption) << output;
       EXPECT_EQ(messages(), output == "optXLS" ? c.exportTells : std::vector<std::string>{}) << output;
       ui.key(ui::Key::F1);
     }
