@@ -289,6 +289,41 @@ UserMessage backupsNotRenewedMessage(const std::vector<FileError>& notRenewed) {
   return {text, "! DİKKAT !"_w};
 }
 
+UserMessage leftUnfinishedMessage(std::string_view company, LeftAs left) {
+  // Only what every opening does, whichever program makes it: where it finds no side file, another program's
+  // opening cannot know whether the command was made, and says nothing.
+  std::string next;
+  switch (left) {
+    case LeftAs::Completed: next = "İşlem, şirket yeniden açıldığında tamamlanacak"_w; break;
+    case LeftAs::PutBack:
+      next = "İşlem yapılmadı: dosyalar, şirket yeniden açıldığında işlemden önceki haline getirilecek"_w;
+      break;
+    case LeftAs::EitherOrKept:
+    case LeftAs::EitherOrPutBack:
+      next = "Dosyalar, şirket yeniden açıldığında işlemden önceki ya da işlemin sonundaki haline getirilecek"_w;
+      break;
+  }
+  return {"\""_w + std::string(company) + "\" şirketinin son işlemi tamamlanamadı!...\r\r"_w + next +
+              "; o zamana kadar şirketin dosyaları kullanılmayacak..."_w,
+          "! DİKKAT !"_w};
+}
+
+std::optional<UserMessage> interruptedCommandMessage(const InterruptedCommand& found) {
+  switch (found.outcome) {
+    case InterruptedCommand::Outcome::None: return std::nullopt;
+    case InterruptedCommand::Outcome::PutBack:
+      return UserMessage{"Son işlem yarıda kalmış!...\r\rDosyalar işlemden önceki haline getirildi..."_w,
+                         "! DİKKAT !"_w};
+    case InterruptedCommand::Outcome::Completed:
+      return UserMessage{
+          "Son işlem yarıda kalmış!...\r\rİşlem tamamlandı; dosyalar işlemin sonundaki haline getirildi..."_w,
+          "! DİKKAT !"_w};
+    case InterruptedCommand::Outcome::Damaged:
+    case InterruptedCommand::Outcome::Foreign: break;
+  }
+  return fileErrorMessage(keptAsideError(found));
+}
+
 UserMessage withoutLocksMessage(std::string_view company) {
   return {"\""_w + std::string(company) +
               "\" şirketinin bulunduğu disk dosya kilidi vermiyor!...\r\rBu diskte hiçbir şey ikinci bir programı "

@@ -2,10 +2,13 @@
 #pragma once
 
 #include <string>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "base/messages.h"
+#include "files/command_recovery.h"
+#include "files/company_lock.h"
 #include "files/file_error.h"
 
 namespace kv {
@@ -31,6 +34,17 @@ std::string systemErrorReason(int systemError);
 //
 //   İşlem tamamlandı; dosyaların önceki hali bu yedekte saklanmadı...
 UserMessage backupsNotRenewedMessage(const std::vector<FileError>& notRenewed);
+
+// What any next opening of a company left for it (leaveUnfinished) will make of its files, in this program or
+// another: title "! DİKKAT !", e.g.
+//   "KLVR952" şirketinin son işlemi tamamlanamadı!...
+//
+//   İşlem, şirket yeniden açıldığında tamamlanacak; o zamana kadar şirketin dosyaları kullanılmayacak...
+UserMessage leftUnfinishedMessage(std::string_view company, LeftAs left);
+
+// What the company's opening found of a command that an interruption cut short, told once: nothing where
+// nothing was; a side file that could not be applied as fileErrorMessage tells it. Title "! DİKKAT !".
+std::optional<UserMessage> interruptedCommandMessage(const InterruptedCommand& found);
 
 // Title "! DİKKAT !": the company is opened on a disk that keeps no locks (goesWithoutLocks), e.g.
 //   "KLVR952" şirketinin bulunduğu disk dosya kilidi vermiyor!...

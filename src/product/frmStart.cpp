@@ -108,23 +108,10 @@ void frmStart::cmdOK_Click() {
 }
 
 void frmStart::tellInterruptedCommand(const InterruptedCommand& found) {
-  std::string text;
-  switch (found.outcome) {
-    case InterruptedCommand::Outcome::None: return;
-    case InterruptedCommand::Outcome::PutBack:
-      text = "Son işlem yarıda kalmış!...\r\rDosyalar işlemden önceki haline getirildi..."_w;
-      break;
-    case InterruptedCommand::Outcome::Completed:
-      text = "Son işlem yarıda kalmış!...\r\rİşlem tamamlandı; dosyalar işlemin sonundaki haline getirildi..."_w;
-      break;
-    case InterruptedCommand::Outcome::Damaged:
-    case InterruptedCommand::Outcome::Foreign:
-      Beep();
-      tell(*this, fileErrorMessage(keptAsideError(found)), MsgIcon::Exclamation);
-      return;
+  if (const std::optional<UserMessage> told = interruptedCommandMessage(found)) {
+    Beep();
+    tell(*this, *told, MsgIcon::Exclamation);
   }
-  Beep();
-  MsgBox(text, MsgButtons::Ok, MsgIcon::Exclamation, "! DİKKAT !"_w);
 }
 
 }  // namespace kv

@@ -139,7 +139,12 @@ TEST(CompanyLock, ALockFileRemovedOrReplacedUnderItsHolderKeepsTheCompanyTheHold
     c.addAll({{"A", "Elma"}});
   }
   const fs::path lock = folder.path() / "KLVR952.~LCK";
-  const auto anEarlierBuildGetsIn = [&] { return flock(open(lock.c_str(), O_RDWR | O_CLOEXEC), LOCK_EX | LOCK_NB) == 0; };
+  const auto anEarlierBuildGetsIn = [&] {
+    const int fd = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    const bool in = flock(fd, LOCK_EX | LOCK_NB) == 0;
+    close(fd);
+    return in;
+  };
   const struct {
     const char* name;
     std::function<void()> takeAway;
@@ -153,34 +158,38 @@ TEST(CompanyLock, ALockFileRemovedOrReplacedUnderItsHolderKeepsTheCompanyTheHold
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const CompanyLock ours("KLVR952");
-    c.takeAway();
-    EXPECT_EQ(refusalInAnotherProgram([] { CompanyLock("KLVR952"); }), FileError::Kind::Locked);
-    EXPECT_NO_THROW(FileCommand("KLVR952").commit());
-    EXPECT_EQ(refusalInAnotherProgram([] { CompanyLock("KLVR952"); }), FileError::Kind::Locked);
-    EXPECT_FALSE(anEarlierBuildGetsIn());
-  }
-  const std::vector<std::uint8_t> before = folder.bytes("KLVR952.DAT");
-  {
-    const CompanyLock ours("KLVR952");
-    fs::remove(lock);
-    const FirstProgram earlier([&](const std::function<void()>& pause) {
-      if (!anEarlierBuildGetsIn()) _exit(3);
+    const FirstProgram holder([&](const std::function<void()>& pause) {
+      const CompanyLock ours("KLVR952");
+      c.takeAway();
+      pause();
+      FileCommand("KLVR952").commit();  // takes its lock file again
       pause();
     });
+    EXPECT_EQ(refusalInAnotherProgram([] { CompanyLock("KLVR952"); }), FileError::Kind::Locked);
+    ASSERT_TRUE(holder.goOn());
+    EXPECT_EQ(refusalInAnotherProgram([] { CompanyLock("KLVR952"); }), FileError::Kind::Locked);
+    EXPECT_FALSE(anEarlierBuildGetsIn());
+    EXPECT_EQ(holder.finish(), 0);
+  }
+  const std::vector<std::uint8_t> before = folder.bytes("KLVR952.DAT");
+  const FirstProgram holder([&](const std::function<void()>& pause) {
     ProductFile products;
     products.open("KLVR952");
+    fs::remove(lock);
+    pause();
     ProductRecord r = products.read(1);
     r.Name = "Ayva";
     try {
       products.write(1, r);
-      ADD_FAILURE() << "a save over a company another program took";
     } catch (const FileError& e) {
-      EXPECT_EQ(e.kind(), FileError::Kind::LockLost);
+      _exit(e.kind() == FileError::Kind::LockLost && lockLost("KLVR952") ? 0 : 4);
     }
-    EXPECT_TRUE(lockLost("KLVR952"));
-    EXPECT_EQ(earlier.finish(), 0);
-  }
+    _exit(5);
+  });
+  const int earlier = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  ASSERT_EQ(flock(earlier, LOCK_EX | LOCK_NB), 0);
+  EXPECT_EQ(holder.finish(), 0);
+  close(earlier);
   EXPECT_EQ(folder.bytes("KLVR952.DAT"), before);
 }
 

@@ -136,6 +136,13 @@ TEST(FileErrorMessage, NamesTheBackupsNotRenewed) {
             "tamamlandı; dosyaların önceki hali bu yedeklerde saklanmadı...");
 }
 
+// A company left for its next opening is told as what every next opening does, another program's too, which
+// cannot know what this program knew: no box promises to tell whether the command was made.
+TEST(FileErrorMessage, ACompanyLeftForItsNextOpeningIsToldAsAnyOpeningWillKeepIt) {
+  for (const LeftAs left : {LeftAs::Completed, LeftAs::PutBack, LeftAs::EitherOrKept, LeftAs::EitherOrPutBack})
+    EXPECT_EQ(toUtf8(leftUnfinishedMessage("KLVR952", left).text).find("bildirilecek"), std::string::npos);
+}
+
 TEST(FileErrorMessage, IsToldWithABeepAndTheExclamationIcon) {
   testing::RecordingSink sink;
   tellFileError(sink, FileError(FileError::Kind::Io, FileOp::Write, "A.DAT", ENOSPC));

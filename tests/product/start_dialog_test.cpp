@@ -1,6 +1,8 @@
 // The start-up dialog: the companies offered, the name typed or chosen, and its check.
 #include "window_fixture.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -255,6 +257,35 @@ TEST_F(StartDialogTest, TheCompanyIsTheFirstProgramsForItsWholeSession) {
     EXPECT_EQ(refusalAsAnotherUser([] { CompanyLock("KLVR952"); }), FileError::Kind::Locked);
     EXPECT_EQ(first.finish(), 0);
   }
+}
+
+// A lock file removed under the program and taken by a program that knows no other lock (an earlier build):
+// the next save writes nothing and says why, and the program leaves the company for the start-up dialog.
+TEST_F(StartDialogTest, ASaveOverACompanyAnotherProgramTookWritesNothingAndLeavesIt) {
+  {
+    Company c;
+    c.addAll({{"A", "Elma"}});
+  }
+  const std::vector<std::uint8_t> before = folder.bytes("KLVR952.DAT");
+  const std::filesystem::path lock = folder.path() / "KLVR952.~LCK";
+  ui.start("frmStart");
+  ui.click("cmdOK");
+  ASSERT_EQ(ui.visible()->Name(), "frmKalvor");
+  std::filesystem::remove(lock);
+  const FirstProgram earlier([&](const std::function<void()>& pause) {
+    if (flock(open(lock.c_str(), O_RDWR | O_CREAT, 0666), LOCK_EX | LOCK_NB) != 0) _exit(3);
+    pause();
+  });
+  ui.chooseTab("TabStrip1", 1);
+  ui.key(ui::Key::F1);
+  ui.type("B");
+  ui.key(ui::Key::F2);
+  const std::vector<std::string> told = messages();
+  EXPECT_EQ(told.size(), 1u);
+  EXPECT_NE(told.empty() ? std::string::npos : told[0].find("\"KLVR952.~LCK\" bu program şirketi kullanırken silinmiş"), std::string::npos);
+  EXPECT_EQ(ui.visible()->Name(), "frmStart");
+  EXPECT_EQ(folder.bytes("KLVR952.DAT"), before);
+  EXPECT_EQ(earlier.finish(), 0);
 }
 
 // A company copied in from Windows in lower case beside an index of the same name in upper case would open

@@ -25,6 +25,12 @@ FirstProgram::FirstProgram(const std::function<void(const std::function<void()>&
   char c = 0;
   if (read(paused[0], &c, 1) != 1) pid = -1;
   resumeFd = resume[1];
+  pausedFd = paused[0];
+}
+
+bool FirstProgram::goOn() const {
+  char c = 'r';
+  return write(resumeFd, &c, 1) == 1 && read(pausedFd, &c, 1) == 1;
 }
 
 int FirstProgram::finish() const {
