@@ -30,6 +30,14 @@ std::string keepAside(const std::string& name, const std::string& company, std::
 
 bool there(const std::string& name) { return resolve(name, FileOp::Read).exists; }
 
+// A side file that holds nothing is no command: one that another user's program could not remove and emptied
+// (removeSideFile), or one that was never written. It goes without a word, where it can.
+bool goneIfEmpty(const std::string& name) {
+  if (fileLengthByName(name) != 0) return false;
+  sf::removeSideFile(name);
+  return true;
+}
+
 // What a recovery would apply onto a file the program holds open, which would go on with the old file and
 // its content: the command that found it refuses, and the company waits for its next opening, when the
 // program holds none of its files.
@@ -66,7 +74,7 @@ InterruptedCommand recover(const std::string& company, bool filesHeld) {
     return result;
   };
   bool journalDecides = true;
-  if (there(intentName)) {
+  if (there(intentName) && !goneIfEmpty(intentName)) {
     const sf::ReadIntent intent = sf::readIntent(diskName(intentName));
     switch (intent.state) {
       case sf::SideState::Incomplete:  // no rename was made; the journal, if any, puts the rest back
@@ -103,7 +111,7 @@ InterruptedCommand recover(const std::string& company, bool filesHeld) {
       case sf::SideState::Damaged: return refuse(intentName, O::Damaged);
     }
   }
-  if (journalDecides && there(journalName)) {
+  if (journalDecides && there(journalName) && !goneIfEmpty(journalName)) {
     const sf::ReadJournal journal = sf::readJournal(diskName(journalName), company);
     switch (journal.state) {
       case sf::SideState::Incomplete:  // cut short before the first write in place
@@ -154,6 +162,7 @@ void files_internal::recoverUnderTheSession(const std::string& company) {
 
 InterruptedCommand recoverInterruptedCommand(std::string_view company) {
   const std::string name(company);
+  checkOneSpellingEach(name);
   const CompanyLock lock = CompanyLock::forRecovery(name);
   const std::optional<LeftAs> left = leftUnfinished(name);
   InterruptedCommand result = recover(name, false);
@@ -167,6 +176,7 @@ InterruptedCommand recoverInterruptedCommand(std::string_view company) {
     removeTemporaries(name);
   // What waited for this opening is done, or kept aside.
   unfinishedCompleted(name);
+  shareCompanyAsTheFolder(name);
   return result;
 }
 

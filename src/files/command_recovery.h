@@ -30,12 +30,15 @@ struct InterruptedCommand {
 // or SideFileForeign, naming the side file and the name it is kept under.
 FileError keptAsideError(const InterruptedCommand& found);
 
-// Puts right, in the working folder, the command of `company` that an interruption cut short: a journal
-// rolls back, an intent's renames are finished, and the company's temporary files are removed. Only the
-// company's own side files and temporaries are looked at, under its lock. A damaged or foreign side file is
-// never applied; it is renamed out of the way ("<company>-BOZUK1.JNL") and the temporary files are kept for
-// the data-file service. Runs before the company's files are opened. Throws FileError (Kind::Locked) when
-// another program holds the company, and any failure to put things right.
+// The company's opening: puts right, in the working folder, the command of `company` that an interruption cut
+// short: a journal rolls back, an intent's renames are finished, and the company's temporary files are
+// removed. Only the company's own side files and temporaries are looked at, under its lock. A damaged or
+// foreign side file is never applied; it is renamed out of the way ("<company>-BOZUK1.JNL") and the temporary
+// files are kept for the data-file service. Runs before the company's files are opened. First, before
+// anything is changed, a company whose file the folder lists under two spellings is refused
+// (Kind::TwoSpellings); last, the company's files that this user owns get what the folder gives new files
+// (shareCompanyAsTheFolder, file_access.h). Throws FileError (Kind::Locked) when another program holds the
+// company, and any failure to put things right.
 InterruptedCommand recoverInterruptedCommand(std::string_view company);
 // The company has a side file of a command in the working folder: one that an interruption cut short, or
 // one of a command running in another program.

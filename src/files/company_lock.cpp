@@ -14,6 +14,7 @@
 
 #include "base/text.h"
 #include "files/file_error.h"
+#include "files/file_faults.h"
 #include "files/file_names.h"
 #include "files/working_folder.h"
 
@@ -26,8 +27,11 @@ namespace fs = std::filesystem;
 constexpr int kNoLock = -1;  // the folder goes without the lock
 
 struct Held {
-  int fd = kNoLock;
+  int fd = kNoLock;      // the lock file's, locked
+  int dataFd = kNoLock;  // the product file's, locked past its end (kDataLockAt)
   int holders = 0;
+  bool withoutLocks = false;  // the disk keeps no locks: the company is used without them
+  bool lost = false;          // another program took the company from under a lock file removed or replaced
 };
 
 struct Locks {
@@ -52,8 +56,8 @@ bool sameFile(int fd, const std::string& path) {
   return ::fstat(fd, &a) == 0 && ::lstat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-[[noreturn]] void unusable(const std::string& lockName, int error) {
-  throw FileError(FileError::Kind::LockUnusable, FileOp::Open, lockName, error);
+[[noreturn]] void unusable(const std::string& lockName, int error, FileOp op = FileOp::Open) {
+  throw FileError(FileError::Kind::LockUnusable, op, lockName, error);
 }
 
 // Never through a link (a link could lead out of the folder, or make a file there); never waiting on
@@ -115,14 +119,10 @@ int lockCall(int fd, int command, int classic, struct flock& lock) {
   return done == 0 ? 0 : errno;
 }
 
-// Earlier builds of the program locked with flock, which on a local disk does not meet the lock above: a
-// desk still on such a build and a desk on this one would both take the company. So this one takes a flock
-// on the same descriptor too, wherever the file system keeps flock locks itself; a network file system
-// passes them to its server as the same kind of lock as the one above (or not at all), so there the one
-// lock is enough.
-bool flockIsLocal(int fd) {
+// The disk is a network file system's (NFS, Samba and the others), which passes a lock to its server.
+bool onANetworkDisk(int fd) {
   struct statfs fs {};
-  if (::fstatfs(fd, &fs) != 0) return true;
+  if (::fstatfs(fd, &fs) != 0) return false;
   switch (static_cast<unsigned long>(fs.f_type)) {
     case 0x6969:      // NFS
     case 0x517B:      // SMB
@@ -134,37 +134,53 @@ bool flockIsLocal(int fd) {
     case 0x01021997:  // 9P
     case 0x01161970:  // GFS2
     case 0x7461636F:  // OCFS2
-      return false;
-    default:
       return true;
+    default:
+      return false;
   }
 }
 
-// Takes the flock where it is local; returns 0, or the errno (EAGAIN: another program holds it).
+// What a lock call says of a disk that keeps no locks at all. A local disk that says so is known to keep
+// none, and goes without them; a network disk that says so may keep them for the other desks (an NFS
+// client whose lock service is down), and its company is refused.
+bool keepsNoLocks(int error) { return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS; }
+
+// Earlier builds of the program locked with flock, which on a local disk does not meet the lock above: a
+// desk still on such a build and a desk on this one would both take the company. So this one takes a flock
+// on the same descriptor too, wherever the file system keeps flock locks itself; a network file system
+// passes them to its server as the same kind of lock as the one above (or not at all), so there the one
+// lock is enough, as it is on a disk that offers no flock (where no earlier build could lock either).
+// Returns 0, or the errno (EAGAIN: another program holds it).
 int flockCall(int fd) {
-  if (!flockIsLocal(fd)) return 0;
+  if (onANetworkDisk(fd)) return 0;
   const int done = ::flock(fd, LOCK_EX | LOCK_NB);
   if (done == 0) return 0;
   if (errno == EWOULDBLOCK) return EAGAIN;
-  return errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL ? 0 : errno;
+  return errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL ? 0 : errno;
 }
 
 struct Taken {
   int fd = kNoLock;
-  bool byAnother = false;  // another program holds the lock
+  bool byAnother = false;     // another program holds the lock
+  bool withoutLocks = false;  // the disk keeps no locks
 };
 
 // Takes the lock at `path` at once, or learns that another program holds it. The lock file is removed
 // while the lock is still held, so a program that opened it meanwhile finds, once it has the lock, that its
 // file is no longer the one the name leads to, and tries again. Throws FileError (LockUnusable,
-// LockNotMade) naming `lockName`.
+// LockNotMade) naming `lockName`: a lock call's own failure as FileOp::Lock.
 Taken takeLock(const std::string& path, const std::string& lockName) {
   for (int attempt = 0; attempt < 64; ++attempt) {
     const LockFile f = openLockFile(path, lockName);
     if (f.fd == kNoLock) return {};
     struct flock lock {};
     int error = 0;
-    if (!f.readOnly) {
+    FileOp op = FileOp::Lock;
+    bool network = onANetworkDisk(f.fd);
+    if (const std::optional<FileFault> fault = files_internal::faultOf(FileOp::Lock, lockName)) {
+      error = fault->error;
+      network = network || fault->networkDisk;
+    } else if (!f.readOnly) {
       error = lockCall(f.fd, F_OFD_SETLK, F_SETLK, lock);
       if (error == EACCES) error = EAGAIN;  // how the classic lock may say that another holds it
       if (error == 0) error = flockCall(f.fd);
@@ -175,28 +191,69 @@ Taken takeLock(const std::string& path, const std::string& lockName) {
       // lock file this program does not hold is never removed.
       error = lockCall(f.fd, F_OFD_GETLK, F_GETLK, lock);
       if (error == 0) error = lock.l_type != F_UNLCK ? EAGAIN : flockCall(f.fd);
-      if (error == 0) error = f.readOnly;
+      if (error == 0) {
+        error = f.readOnly;
+        op = FileOp::Open;
+      }
     }
     if (error == 0) {
-      if (sameFile(f.fd, path)) return {f.fd, false};
+      if (sameFile(f.fd, path)) return {f.fd};
       ::close(f.fd);
       continue;
     }
     const bool held = error == EAGAIN;
+    const bool noLocks = op == FileOp::Lock && keepsNoLocks(error) && !network;
     // A file this call made goes again, unless another program has taken it meanwhile: only a program that
-    // holds both locks removes a lock file.
+    // holds both locks removes a lock file (or, where the disk keeps none, the one that made it).
     if (f.made && !held && sameFile(f.fd, path)) ::unlink(path.c_str());
     ::close(f.fd);
     if (held) return {kNoLock, true};
-    if (error == EROFS || error == ENOLCK || error == EOPNOTSUPP) return {};  // nothing written, or no locks
-    unusable(lockName, error);
+    if (error == EROFS) return {};  // nothing can be written there
+    if (noLocks) return {kNoLock, false, true};
+    unusable(lockName, error, op);
   }
   return {kNoLock, true};  // the lock keeps changing hands
 }
 
+// The company's product file is locked too, past any byte a program reads or writes (the Windows program
+// among them, through a file server): its lock file may be removed or replaced by anyone who may write the
+// folder, but the product file goes only with its data. A second program of this build is refused the
+// company while the first holds either; the first takes its lock file again at its next command (keepHeld).
+// Only an open-file-description lock is taken, which no other descriptor of the file lets go.
+constexpr off_t kDataLockAt = off_t{1} << 40;
+
+struct DataTaken {
+  int fd = kNoLock;
+  bool byAnother = false;
+};
+
+// Locks the company's product file where it is there (a new company has none yet); a product file that
+// cannot be opened or locked is opened and refused by its own opening, and goes without this lock.
+DataTaken takeDataLock(std::string_view company) {
+  const std::optional<fs::path> path = files_internal::listedPath(std::string(company) + ".DAT");
+  if (!path) return {};
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  int fd = ::open(path->c_str(), O_RDWR | kLockOpen);
+  if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+    // A user who may only read it can only be kept off, and keep others off, as a reader.
+    fd = ::open(path->c_str(), O_RDONLY | kLockOpen);
+    lock.l_type = F_RDLCK;
+  }
+  if (fd < 0) return {};
+  lock.l_whence = SEEK_SET;
+  lock.l_start = kDataLockAt;
+  lock.l_len = 1;
+  if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return {fd};
+  const int error = errno;
+  ::close(fd);
+  return {kNoLock, error == EAGAIN || error == EACCES};
+}
+
 // Only a program that holds every lock the file system takes removes the lock file, which it does while it
-// still holds them.
-void letGo(const std::string& path, int fd) {
+// still holds them: never one whose name leads to another file now.
+void letGo(const std::string& path, int fd, int dataFd = kNoLock) {
+  if (dataFd != kNoLock) ::close(dataFd);
   if (fd == kNoLock) return;
   if (sameFile(fd, path)) ::unlink(path.c_str());
   ::close(fd);
@@ -204,6 +261,11 @@ void letGo(const std::string& path, int fd) {
 
 // The name no company can have: the backups' own.
 constexpr std::string_view kBackups = "952KLVR";
+
+FileError lostError(std::string_view company, int error = 0, std::string_view detail = {}) {
+  return FileError(FileError::Kind::LockLost, FileOp::Lock, lockFileName(company), error,
+                   detail.empty() ? std::string_view("the company's lock was taken by another program") : detail);
+}
 
 }  // namespace
 
@@ -228,12 +290,32 @@ CompanyLock CompanyLock::forRecovery(std::string_view company) { return CompanyL
 void CompanyLock::take(std::string_view company) {
   const std::string key = keyOf(company);
   auto it = locks().held.find(key);
+  const auto locked = [&] {
+    return FileError(FileError::Kind::Locked, FileOp::Open, std::string(company) + ".DAT", 0,
+                     "the company is open in another program");
+  };
   if (it == locks().held.end()) {
     const Taken taken = takeLock(key, lockFileName(company));
-    if (taken.byAnother)
-      throw FileError(FileError::Kind::Locked, FileOp::Open, std::string(company) + ".DAT", 0,
-                      "the company is open in another program");
-    it = locks().held.emplace(key, Held{taken.fd, 0}).first;
+    if (taken.byAnother) throw locked();
+    Held held;
+    held.fd = taken.fd;
+    held.withoutLocks = taken.withoutLocks;
+    if (taken.fd != kNoLock) {
+      const DataTaken data = takeDataLock(company);
+      if (data.byAnother) {
+        // Its lock file was taken from under the program that holds it: this program made it anew, and
+        // removes it again, so that the holder finds its name free at its next command.
+        letGo(key, taken.fd);
+        throw locked();
+      }
+      held.dataFd = data.fd;
+    }
+    it = locks().held.emplace(key, held).first;
+  } else if (it->second.lost) {
+    throw lostError(company);
+  } else if (it->second.fd != kNoLock && it->second.dataFd == kNoLock) {
+    // A new company's product file is locked once it is there.
+    it->second.dataFd = takeDataLock(company).fd;
   }
   ++it->second.holders;
   key_ = key;
@@ -262,10 +344,54 @@ void CompanyLock::release() {
   if (key_.empty()) return;
   auto it = locks().held.find(key_);
   if (it != locks().held.end() && --it->second.holders == 0) {
-    letGo(it->first, it->second.fd);
+    letGo(it->first, it->second.fd, it->second.dataFd);
     locks().held.erase(it);
   }
   key_.clear();
+}
+
+void keepHeld(std::string_view company) {
+  const std::string key = keyOf(company);
+  const auto it = locks().held.find(key);
+  if (it == locks().held.end() || it->second.fd == kNoLock) return;
+  Held& h = it->second;
+  if (h.lost) throw lostError(company);
+  try {
+    if (!sameFile(h.fd, key)) {
+      const Taken again = takeLock(key, lockFileName(company));
+      if (again.fd == kNoLock) {
+        h.lost = true;
+        throw lostError(company);
+      }
+      ::close(h.fd);  // the file its name no longer leads to: not this program's to remove
+      h.fd = again.fd;
+    }
+    const std::optional<fs::path> data = files_internal::listedPath(std::string(company) + ".DAT");
+    if (data && (h.dataFd == kNoLock || !sameFile(h.dataFd, data->string()))) {
+      const DataTaken again = takeDataLock(company);
+      if (again.byAnother) {
+        h.lost = true;
+        throw lostError(company);
+      }
+      if (h.dataFd != kNoLock) ::close(h.dataFd);
+      h.dataFd = again.fd;
+    }
+  } catch (const FileError& e) {
+    if (e.kind() == FileError::Kind::LockLost) throw;
+    // A lock file that cannot be used any more (a folder put in its place): the company cannot be kept.
+    h.lost = true;
+    throw lostError(company, e.systemError(), e.what());
+  }
+}
+
+bool lockLost(std::string_view company) {
+  const auto it = locks().held.find(keyOf(company));
+  return it != locks().held.end() && it->second.lost;
+}
+
+bool goesWithoutLocks(std::string_view company) {
+  const auto it = locks().held.find(keyOf(company));
+  return it != locks().held.end() && it->second.withoutLocks;
 }
 
 void holdSession(std::string_view company, CompanyLock lock) {
@@ -305,7 +431,7 @@ BackupsHold::BackupsHold() : path_(keyOf(kBackups)) {
       throw FileError(FileError::Kind::Io, FileOp::Open, name, e.systemError(), e.what());
     }
     if (!taken.byAnother) {
-      fd_ = taken.fd;
+      fd_ = taken.fd;  // none where the disk keeps no locks
       return;
     }
     if (std::chrono::steady_clock::now() >= until)

@@ -12,10 +12,21 @@
 // writable by every user and is never reached through a link. The system lets the lock go when the
 // program ends in any way; the file may outlive a killed program, which is harmless: the next program
 // takes the lock on it. A lock file that is there but cannot be opened or locked (a folder, a link, one the
-// user may not read, or may only read while no program holds it) refuses the company (Kind::LockUnusable),
-// and so does one that is not there and cannot be made (Kind::LockNotMade: a folder the user may not write,
-// a full disk). Only a read-only file system, or one that cannot lock at all (some network shares), goes
-// without the lock; then nothing is left behind and the lock is not held.
+// user may not read, or may only read while no program holds it, a lock call that fails) refuses the
+// company (Kind::LockUnusable; a lock call's failure with FileOp::Lock), and so does one that is not there
+// and cannot be made (Kind::LockNotMade: a folder the user may not write, a full disk). Only a read-only
+// file system, and a local disk whose lock calls say that it keeps no locks, go without the lock; then
+// nothing is left behind and the lock is not held (goesWithoutLocks tells the second, for the opening to
+// say). A network disk whose lock calls fail so (an NFS client whose lock service is down) is refused: its
+// other desks may lock.
+//
+// Anyone who may write the folder may remove or replace the lock file under a program that holds it. So
+// the program also locks the company's product file, which goes only with its data, past its end; a second
+// program is refused the company while the first holds either lock. Before each command the holder looks
+// again (keepHeld): a lock file that its name no longer leads to is taken again, and so is a product file
+// put in place since; where another program has taken the company meanwhile (a build that knows no product
+// file's lock), the command is refused (Kind::LockLost), nothing more is written, and the program leaves
+// the company.
 //
 // A company whose command could not be completed at run time (its renames failed after the point of no
 // return) is left for the next opening: its files are not opened again, and no command runs on them, until
@@ -61,6 +72,16 @@ class CompanyLock {
   void release();
   std::string key_;
 };
+
+// Before a command of the company writes: the program still holds it. A lock file removed or replaced since
+// is taken again, and the product file that a whole-file job has put in place since is locked; throws
+// FileError (Kind::LockLost, naming the lock file) where another program has taken the company, or its lock
+// file cannot be used any more: the program has lost the company, and leaves it (lockLost).
+void keepHeld(std::string_view company);
+// The program lost the company's lock while it held it: it writes nothing more, and leaves the company.
+bool lockLost(std::string_view company);
+// The program holds the company on a disk that keeps no locks: nothing keeps a second program off it.
+bool goesWithoutLocks(std::string_view company);
 
 // The program's session on a company: `lock` is kept until the program leaves the company (it returns to
 // the start-up dialog, or ends), whatever windows come and go. A new session ends the one before.

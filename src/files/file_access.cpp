@@ -11,6 +11,9 @@
 
 #include "base/text.h"
 #include "files/file_error.h"
+#include "files/company_lock.h"
+#include "files/file_names.h"
+#include "files/files.h"
 #include "files/working_folder.h"
 
 namespace kv::files_internal {
@@ -65,4 +68,23 @@ std::string ownerOf(const std::filesystem::path& path) {
   return std::to_string(st.st_uid);
 }
 
+FileError openRefused(const std::filesystem::path& path, const std::string& name, FileOp op, int error) {
+  struct stat file {}, folder {};
+  if (error == EACCES && ::stat(path.c_str(), &file) == 0 && file.st_uid != ::geteuid() &&
+      ::stat(workingFolder().c_str(), &folder) == 0 && (folder.st_mode & S_IWGRP) && !(file.st_mode & S_IWGRP))
+    return FileError(FileError::Kind::OtherUsersFile, op, name, error, "another user's file that the group may not write",
+                     {}, ownerOf(path));
+  return FileError(FileError::Kind::Io, op, name, error);
+}
+
+void shareCompanyAsTheFolder(std::string_view company) {
+  for (const std::string& name : listFiles(std::string(company) + ".*")) {
+    // The lock file is every user's already, and a temporary is its command's alone.
+    if (foldName(name) == lockFileName(company) || isTemporaryName(name)) continue;
+    const int fd = ::open((workingFolder() / toUtf8(name)).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) shareAsTheFolder(fd);
+    if (fd >= 0) ::close(fd);
+  }
+}
 }  // namespace kv::files_internal

@@ -9,6 +9,9 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
+
+#include "files/file_error.h"
 
 namespace kv::files_internal {
 
@@ -39,5 +42,15 @@ void checkMayReplace(const std::filesystem::path& path, const std::string& name)
 bool mayWrite(const std::filesystem::path& path);
 // The name of the user who owns a file, or their number where the system has no name for it.
 std::string ownerOf(const std::filesystem::path& path);
+
+// Why the system refused to open a file of the folder for `op` (an errno): another user's file that the
+// group shared by the folder may not write (Kind::OtherUsersFile, naming its owner), else as the system said.
+FileError openRefused(const std::filesystem::path& path, const std::string& name, FileOp op, int error);
+
+// A company copied into a shared folder by hand keeps the modes its copy gave it (0644 under the usual
+// umask), which shut the folder's group out. Its owner's program gives the company's files that it owns what
+// the folder gives the files it makes (shareAsTheFolder), at the opening: it only ever adds read and write
+// for the class the folder lets write in it. A mode that cannot be set is passed over.
+void shareCompanyAsTheFolder(std::string_view company);
 
 }  // namespace kv::files_internal

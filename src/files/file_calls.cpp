@@ -15,15 +15,6 @@
 
 namespace kv {
 
-namespace {
-
-// The faults a test installed; none in the program.
-FileFaults* installedFaults = nullptr;
-
-}  // namespace
-
-void setFileFaults(FileFaults* faults) { installedFaults = faults; }
-
 namespace files_internal {
 
 FdGuard::~FdGuard() {
@@ -35,24 +26,23 @@ void faultPoint(FileOp op, const std::string& name) {
 }
 
 std::optional<FileFault> faultAt(FileOp op, const std::string& name, std::int32_t record) {
-  if (!installedFaults) return std::nullopt;
-  auto fault = installedFaults->fail(op, name, record);
+  auto fault = faultOf(op, name, record);
   if (fault && !fault->inCall) throw FileError(FileError::Kind::Io, op, name, fault->error);
   return fault;
 }
 
-bool fileCallsTold() { return installedFaults != nullptr; }
+bool fileCallsTold() { return faultsInstalled(); }
 
 void told(FileCall::Kind kind, const std::string& name, std::int64_t at, std::span<const std::uint8_t> bytes,
           const std::string& to) {
-  if (!installedFaults) return;
+  if (!faultsInstalled()) return;
   FileCall call;
   call.kind = kind;
   call.name = name;
   call.to = to;
   call.at = at;
   call.bytes = bytes;
-  installedFaults->made(call);
+  tellFaults(call);
 }
 
 // A fault failing inside the system lets its first `written` bytes reach the file and fails the call that
@@ -115,7 +105,7 @@ int openMaking(const fs::path& path, const std::string& name, Making how, FileOp
     const bool empty = how == Making::IfMissingEmptied;
     fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | (empty ? O_TRUNC : 0));
     if (fd < 0 && errno == ENOENT) continue;  // removed meanwhile
-    if (fd < 0) throw FileError(FileError::Kind::Io, op, name, errno);
+    if (fd < 0) throw openRefused(path, name, op, errno);
     if (empty) told(FileCall::Kind::Truncate, name, 0);
     return fd;
   }

@@ -407,6 +407,8 @@ FileCommand::FileCommand(std::string_view company) {
   }
   CompanyLock lock(company);
   const std::string name(company);
+  // Nothing is written over a company that another program has taken from under a removed lock file.
+  keepHeld(name);
   // Side files of the company while none of its commands runs: a committed command's tidying up that
   // failed left them (the program holds the company, its opening put right what came before, and an undo
   // that cannot reach the disk leaves the company for its next opening). Removing them needs no word of its

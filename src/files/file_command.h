@@ -22,8 +22,9 @@
 // Undone (a command left without commit(), by an exception or a return) before it is committed: every
 // image and every file is as it was when the command began.
 //
-// A command holds its company (CompanyLock) while it runs; it first puts right what an earlier command of
-// the company left behind (an undo that could not reach the disk; see command_recovery.h).
+// A command holds its company (CompanyLock) while it runs; it first makes sure that the company is still
+// this program's (keepHeld), then puts right what an earlier command of the company left behind (an undo
+// that could not reach the disk; see command_recovery.h).
 //
 // Its states, and each transition with the function that makes it (file_command.cpp):
 //
@@ -79,8 +80,9 @@ enum class CommandState {
 
 class FileCommand {
  public:
-  // Throws FileError when the company is another program's (Kind::Locked) or waits for its next opening
-  // (Kind::Unfinished), or when what an earlier command left cannot be put right.
+  // Throws FileError when the company is another program's (Kind::Locked, or Kind::LockLost where another
+  // program took it from this one) or waits for its next opening (Kind::Unfinished), or when what an earlier
+  // command left cannot be put right.
   explicit FileCommand(std::string_view company);
   ~FileCommand();
   FileCommand(const FileCommand&) = delete;

@@ -17,6 +17,7 @@ const char* opText(FileOp op) {
     case FileOp::Delete: return "delete";
     case FileOp::Rename: return "rename";
     case FileOp::Copy: return "copy";
+    case FileOp::Lock: return "lock";
     case FileOp::NotOpen: break;
   }
   return "use";

@@ -1,8 +1,11 @@
 #include "files/file_names.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "base/text.h"
+#include "files/working_folder.h"
 
 namespace kv::files_internal {
 
@@ -50,6 +53,20 @@ bool isTemporaryOf(std::string_view name, std::string_view company) {
     if (isCompanyFile(std::string_view(f).substr(0, at), company)) return true;
   }
   return false;
+}
+
+std::optional<std::filesystem::path> listedPath(std::string_view name) {
+  const std::filesystem::path exact = workingFolder() / toUtf8(name);
+  struct stat st {};
+  if (::stat(exact.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return exact;
+  const std::string want = foldName(name);
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(workingFolder(), ec)) {
+    const auto converted = fromUtf8(entry.path().filename().string());
+    std::error_code ec2;
+    if (converted && foldName(*converted) == want && entry.is_regular_file(ec2)) return entry.path();
+  }
+  return std::nullopt;
 }
 
 bool globMatch(std::string_view pattern, std::string_view text) {

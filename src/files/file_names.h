@@ -5,6 +5,8 @@
 // Nothing outside the file layer includes this.
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,9 @@ bool isTemporaryName(std::string_view name);
 bool isCompanyFile(std::string_view name, std::string_view company);
 bool isBackupFile(std::string_view name);
 bool isTemporaryOf(std::string_view name, std::string_view company);
+// The path of a plain file of the working folder by the spelling the folder lists: the name's own where the
+// folder has it, else the first other spelling of it listed; nothing where the folder has none.
+std::optional<std::filesystem::path> listedPath(std::string_view name);
 // A name matches a pattern in which * stands for any run of characters and ? for any one, byte for byte:
 // the caller folds both to match without regard to case.
 bool globMatch(std::string_view pattern, std::string_view text);

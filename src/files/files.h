@@ -25,44 +25,10 @@
 #include <vector>
 
 #include "files/file_error.h"
+#include "files/file_faults.h"
 #include "files/working_folder.h"
 
 namespace kv {
-
-// Faults for tests: the layer asks the installed object before each system call it makes (the open of a
-// file, the read of its content at open, each record write, each flush, delete, rename and copy).
-// fileName is the name the FileError would carry ("." for a flush of the working folder); record is the
-// record number of a write, else 0.
-//
-// A fault refuses the call (it is not made; the layer reports `error` as the system's refusal), or, for a
-// write, a flush or a rename, lets the call fail inside the system, so that the layer's own handling of
-// the failure runs: a write reaches the file in its first `written` bytes only (a short write) and the
-// call after them fails with `error`; a flush is made and fails; a rename fails having renamed nothing.
-struct FileFault {
-  int error = 0;
-  bool inCall = false;
-  std::size_t written = 0;
-};
-// A call the layer made that changed the folder or a file, told after it succeeded (a write also when it
-// stopped short, with what reached the file), so that a test can replay a command's calls as a power cut
-// would leave them: what no flush covered may be lost, and the folder's entries (new files, renames,
-// deletions) survive in their order up to the last flush of the folder.
-struct FileCall {
-  enum class Kind { Create, Write, Truncate, Flush, Rename, Delete, FlushFolder, Link };
-  Kind kind = Kind::Write;
-  std::string name;                     // the file, by its name on disk (Windows-1254)
-  std::string to;                       // Rename: the new name; Link: the second name
-  std::int64_t at = 0;                  // Write: the offset; Truncate: the new length
-  std::span<const std::uint8_t> bytes;  // Write: what was written (valid during the call only)
-};
-class FileFaults {
- public:
-  virtual ~FileFaults() = default;
-  virtual std::optional<FileFault> fail(FileOp op, std::string_view fileName, std::int32_t record) = 0;
-  virtual void made(const FileCall&) {}
-};
-// Installs faults (null removes them); the layer does not own them.
-void setFileFaults(FileFaults* faults);
 
 // The backups "952KLVR.*" that commands could not renew since this was last asked, each by the failed rename
 // onto it: another user's backup in a shared folder whose sticky bit keeps it theirs. The command went on

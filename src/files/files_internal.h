@@ -71,6 +71,10 @@ void makeOnDisk(Image& img);
 void noteBackupNotRenewed(const FileError& error);
 // Removes a file of the folder when it is there; throws FileError (Delete).
 void removeIfThere(std::string_view name);
+// Refuses (Kind::TwoSpellings, naming both) a company whose file, side file or temporary the folder lists under
+// two spellings of one name ("KLVR952.ABC" beside "klvr952.abc"): copies that Windows would have kept as one
+// file, of which one part of the program would take the one, and another part the other.
+void checkOneSpellingEach(std::string_view company);
 // Puts right what an earlier command of the company left while none of its commands runs (a committed
 // command's tidying up that failed), before the next one runs: never onto a file the program holds open, which
 // leaves the company for its next opening (Kind::Unfinished); a side file that cannot be applied is kept

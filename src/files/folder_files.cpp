@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -71,6 +72,18 @@ void createEmptyFile(std::string_view name) {
 void removeIfThere(std::string_view name) {
   const Resolved r = resolve(name, FileOp::Delete);
   if (r.exists) unlinkCall(r.path, r.name);
+}
+
+void checkOneSpellingEach(std::string_view company) {
+  const std::string lock = lockFileName(company);  // found by its one spelling, never through the listing
+  std::map<std::string, std::string> listed;        // the first spelling of each name, in byte order
+  for (const std::string& name : listFiles(std::string(company) + ".*")) {
+    const std::string folded = foldName(name);
+    if (folded == lock) continue;
+    const auto [first, fresh] = listed.emplace(folded, name);
+    if (!fresh)
+      throw FileError(FileError::Kind::TwoSpellings, FileOp::Open, first->second, 0, "two spellings of one file", name);
+  }
 }
 
 }  // namespace files_internal

@@ -253,7 +253,8 @@ void frmDizgi::abandonEmptyList(const std::string& text) {
   leaveForMainWindow();
 }
 
-// Builds the list of the chosen range under the hourglass. False when a file failed (the user was told).
+// Builds the list of the chosen range under the hourglass. False when a file failed (the user was told):
+// a filtered list that waited may have gone with the build, so the next output builds the list anew.
 bool frmDizgi::BuildProductListFile() {
   BusyPointer busy(*this);
   ListCount = 0;
@@ -267,6 +268,7 @@ bool frmDizgi::BuildProductListFile() {
     return true;
   } catch (const FileError& e) {
     busy.restore();
+    KALVOR3.List.ListReady = false;
     tellFileError(*this, e);
     return false;
   }

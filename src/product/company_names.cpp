@@ -1,6 +1,8 @@
 #include "product/company_names.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <span>
 
 #include "base/text.h"
 #include "files/company_lock.h"
@@ -14,17 +16,29 @@ namespace {
 // A file name on disk is at most 255 bytes of UTF-8; the longest company file name adds ".DAT.~new9".
 constexpr std::size_t kMaxNameBytes = 255 - 12;
 
+// An index that holds nothing: every entry zero, as the opening of a new company writes it.
+bool holdsNothing(std::string_view name) {
+  if (!fileExists(name)) return false;
+  const FileHandle index(name, 1);
+  const std::span<const std::uint8_t> bytes = fileImage(index.number());
+  return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; });
+}
+
 }  // namespace
 
 std::vector<std::string> listCompanies() {
   std::vector<std::string> names;
   for (const std::string& file : listFiles("*.DAT")) {
+    const std::string stem = file.substr(0, file.size() - 4);
     try {
       if (fileLengthByName(file) < 1 && !hasCommandSideFiles(companyOfFile(file))) {
         // Not the new, still empty company that another program has open, nor one whose interrupted
         // command its opening is still to put right.
         const CompanyLock ours = CompanyLock::forRecovery(companyOfFile(file));
         deleteFile(file);
+        // The empty company goes whole, so that a company copied in under its name later meets no index
+        // left of it.
+        if (const std::string index = stem + ".ABC"; holdsNothing(index)) deleteFile(index);
         continue;
       }
     } catch (const FileError&) {
@@ -32,7 +46,6 @@ std::vector<std::string> listCompanies() {
     }
     // Named as the files are matched, so that the name offered opens the files listed ("kirim.dat" is
     // KIRIM's, as on Windows; a name with a point of its own is offered as it is, and refused).
-    std::string stem = file.substr(0, file.size() - 4);
     std::string name = stem.find('.') == std::string::npos ? companyOfFile(stem) : upperCase(stem);
     if (name.rfind("952", 0) == 0) continue;
     names.push_back(name);

@@ -40,8 +40,7 @@ void frmKalvor::ExportProductsToExcel() {
 
 void frmKalvor::cmdImport_Click() {
   Beep();
-  // The name must be the workbook's exactly, letter case included.
-  if (!fileExists(kTransferWorkbook) || diskName(kTransferWorkbook) != kTransferWorkbook) {
+  if (!fileExists(kTransferWorkbook)) {
     MsgBox(Products.company() +
                ".DAT dosyasının Excel karşılığı 'KLVR952.XLS' çalışma dizininde bulunamadı!\r\rData dosyasının "
                "Excel'den yüklenebilmesi için gerekli XLS dosyasının Excel'e export yapılarak elde edilen XLS "

@@ -98,28 +98,20 @@ void frmStart::cmdOK_Click() {
     leaveSession();
     throw;
   }
+  // Said once, at the opening: on such a disk nothing keeps a second program off the company.
+  if (goesWithoutLocks(KALVOR3.CompanyName)) {
+    Beep();
+    tell(*this, withoutLocksMessage(KALVOR3.CompanyName), MsgIcon::Exclamation);
+  }
   Unload();
   forms().show("frmKalvor");
 }
 
 void frmStart::tellInterruptedCommand(const InterruptedCommand& found) {
-  std::string text;
-  switch (found.outcome) {
-    case InterruptedCommand::Outcome::None: return;
-    case InterruptedCommand::Outcome::PutBack:
-      text = "Son işlem yarıda kalmış!...\r\rDosyalar işlemden önceki haline getirildi..."_w;
-      break;
-    case InterruptedCommand::Outcome::Completed:
-      text = "Son işlem yarıda kalmış!...\r\rİşlem tamamlandı; dosyalar işlemin sonundaki haline getirildi..."_w;
-      break;
-    case InterruptedCommand::Outcome::Damaged:
-    case InterruptedCommand::Outcome::Foreign:
-      Beep();
-      tell(*this, fileErrorMessage(keptAsideError(found)), MsgIcon::Exclamation);
-      return;
+  if (const std::optional<UserMessage> told = interruptedCommandMessage(found)) {
+    Beep();
+    tell(*this, *told, MsgIcon::Exclamation);
   }
-  Beep();
-  MsgBox(text, MsgButtons::Ok, MsgIcon::Exclamation, "! DİKKAT !"_w);
 }
 
 }  // namespace kv

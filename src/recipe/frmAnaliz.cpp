@@ -106,8 +106,8 @@ void frmAnaliz::Form_Load() {
 
 void frmAnaliz::Form_Activate() {
   if (LeavingCompany()) return;
-  // Costing and reports need the recipe file, under its exact name.
-  const bool haveRecipes = listedUnderExactName(companyFileName(Products.company(), RecipeFileKind::Recipes));
+  // Costing and reports need the recipe file, found as its opening finds it, in any letter case.
+  const bool haveRecipes = fileExists(companyFileName(Products.company(), RecipeFileKind::Recipes));
   cmdHesap.Enabled = haveRecipes;
   cmdPrint.Enabled = haveRecipes;
 

@@ -61,10 +61,10 @@ void frmRServis::Form_Load() { centreOnScreen(*this); }
 
 namespace {
 
-// A definition file counts when the folder holds it under exactly its name and it holds a whole line.
+// A definition file counts when the folder holds it, in any letter case, and it holds a whole line.
 bool holdsDefinitions(bool listMode) {
   const std::string name = companyFileName(KALVOR3.CompanyName, definitionStore(listMode));
-  return listedUnderExactName(name) && fileLengthByName(name) >= RecipeRecord::Length;
+  return fileExists(name) && fileLengthByName(name) >= RecipeRecord::Length;
 }
 
 }  // namespace
@@ -80,8 +80,7 @@ void frmRServis::Form_Activate() {
     cmdLTanim.Enabled = false;
     cmdLtdExport.Enabled = false;
   }
-  // The name must be the workbook's exactly, letter case included.
-  if (!listedUnderExactName(kImportWorkbook)) {
+  if (!fileExists(kImportWorkbook)) {
     cmdRecImport.Enabled = false;
     cmdLtdImport.Enabled = false;
   }

@@ -34,8 +34,9 @@ class LevelBuildRun {
   // the run.
   template <class Stage>
   bool survives(Stage&& stage);
-  // A failure after the start. Returns true when the policy ends the run there.
-  bool failure();
+  // A failure after the start, by `cause` when a file failed. Returns true when the policy ends the run
+  // there.
+  bool failure(const FileError* cause);
   LevelBuildResult result(LevelBuildOutcome outcome, std::int16_t count) const {
     return {outcome, count, walk_ && walk_->levelErrorMet()};
   }
@@ -98,20 +99,21 @@ bool LevelBuildRun::survives(Stage&& stage) {
     stage();
     return true;
   } catch (const LevelRunFailure&) {
-  } catch (const FileError&) {
+    return !failure(nullptr);
+  } catch (const FileError& e) {
     if (policy_.fileErrorEndsJob) {
       recipe_.ownFile.close();
       levelFile_.close();
       throw;
     }
+    return !failure(&e);
   }
-  return !failure();
 }
 
 bool LevelBuildRun::guardsPass() {
   const std::string recipeName = companyFileName(in_.products.company(), RecipeFileKind::Recipes);
   try {
-    if (policy_.checksRecipeFilePresent && !listedUnderExactName(recipeName)) return false;
+    if (policy_.checksRecipeFilePresent && !fileExists(recipeName)) return false;
   } catch (const FileError&) {
     if (policy_.fileErrorEndsJob) throw;
     return false;
@@ -143,15 +145,15 @@ void LevelBuildRun::writeBack(const RolledUpCost& cost) {
   products_.write(cost.product, p);
 }
 
-bool LevelBuildRun::failure() {
+bool LevelBuildRun::failure(const FileError* cause) {
   if (policy_.failureGoesOn) {
     failed_ = true;
-    report_.failed();
+    report_.failed(cause);
     return false;
   }
   recipe_.ownFile.close();
   levelFile_.close();
-  report_.failed();
+  report_.failed(cause);
   return true;
 }
 

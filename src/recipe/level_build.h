@@ -30,9 +30,10 @@ class LevelBuildReport {
   virtual void walked() {}
   // The level file has lines: their costs are rolled up.
   virtual void rollingUp() {}
-  // A file failed, or the tree could not be built or costed; the policy said whether the run goes on.
-  // A file error that the policy passes on to the job is not told here: the run just ends.
-  virtual void failed() {}
+  // A file failed (`cause`, for the window to tell why), or the tree could not be built or costed (no
+  // cause); the policy said whether the run goes on. A file error that the policy passes on to the job is
+  // not told here: the run just ends.
+  virtual void failed(const FileError* cause) { (void)cause; }
   // The run is over: `ranThrough` when it reached its end (after its one beep; past a failure too, when
   // the run went on), false when a failure cut it short.
   virtual void ended(bool ranThrough) { (void)ranThrough; }

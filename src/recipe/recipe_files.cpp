@@ -57,8 +57,6 @@ FileHandle openRecipeSideFile(std::string_view company, RecipeFileKind kind) {
   return FileHandle(companyFileName(company, kind), recordLengthOf(kind), numbered16 ? kMaxRecords16 : kMaxRecords32);
 }
 
-bool listedUnderExactName(std::string_view name) { return fileExists(name) && diskName(name) == name; }
-
 bool isLiveLine(const RecipeRecord& line) { return line.Deleted == "H"; }
 
 std::int32_t successorForRewrite(const RecipeRecord& line, std::int32_t self, std::int32_t count) {

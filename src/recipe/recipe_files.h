@@ -47,10 +47,6 @@ inline constexpr std::int32_t kLongestChain = kMaxRecords16;
 // the chain's k-th line.
 FileHandle openRecipeSideFile(std::string_view company, RecipeFileKind kind);
 
-// The presence test of the windows: a directory lookup of the name gives back that name, letter case
-// included.
-bool listedUnderExactName(std::string_view name);
-
 // Chain rules. A chain follows NextLine and ends at a NextLine outside 1..record count and at a line that
 // is not live.
 bool isLiveLine(const RecipeRecord& line);

@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "base/program_title.h"
 #include "base/text.h"
+#include "files/file_error_message.h"
 
 namespace kv {
 
@@ -14,10 +15,17 @@ std::string levelFailureText() { return "Kademe işlemleri esnasında hata oluş
 
 }  // namespace
 
+void tellFileFailure(MessageSink* box, const std::string& failure, const FileError* cause) {
+  if (!box || !cause) return;
+  box->beep();
+  tell(*box, fileErrorMessageAfter(failure, *cause), MsgIcon::Exclamation);
+}
+
 // ---- Level build ----
 
 void LevelBuildTitles::started() {
   failed_ = false;
+  cause_.reset();
   title_.progress("Kademe işlemleri başladı..."_w);
 }
 
@@ -27,18 +35,21 @@ void LevelBuildTitles::walked() {
 
 void LevelBuildTitles::rollingUp() { title_.progress("İlgili reçete maliyetleri hesaplanıyor..."_w); }
 
-void LevelBuildTitles::failed() {
+void LevelBuildTitles::failed(const FileError* cause) {
   failed_ = true;
+  if (cause && !cause_) cause_ = *cause;
   title_.progress(levelFailureText());
 }
 
 void LevelBuildTitles::ended(bool ranThrough) {
   if (ranThrough) title_.progress(failed_ ? levelFailureText() : kFinalTitle);
+  tellFileFailure(failureBox_, levelFailureText(), cause_ ? &*cause_ : nullptr);
 }
 
-void AnalysisLevelTitles::failed() {
+void AnalysisLevelTitles::failed(const FileError* cause) {
   messages_.beep();
-  messages_.message(levelFailureText(), MsgButtons::Ok, MsgIcon::Exclamation, " " KV_PROGRAM_TITLE "  ANALİZ"_w);
+  messages_.message(cause ? fileErrorMessageAfter(levelFailureText(), *cause).text : levelFailureText(),
+                    MsgButtons::Ok, MsgIcon::Exclamation, " " KV_PROGRAM_TITLE "  ANALİZ"_w);
   title_.progress(kFinalTitle);
 }
 
@@ -51,9 +62,10 @@ void TotalConsumptionTitles::flattened() {
   title_.progress(" Toplam listeleme işlemleri devam ediyor..."_w);
 }
 
-void TotalConsumptionTitles::ended(TotalConsumptionOutcome outcome) {
-  title_.progress(outcome == TotalConsumptionOutcome::Failed ? "Toplam listeleme işlemleri esnasında hata oluştu..."_w
-                                                             : std::string(kFinalTitle));
+void TotalConsumptionTitles::ended(TotalConsumptionOutcome outcome, const FileError* cause) {
+  const std::string failure = "Toplam listeleme işlemleri esnasında hata oluştu..."_w;
+  title_.progress(outcome == TotalConsumptionOutcome::Failed ? failure : std::string(kFinalTitle));
+  tellFileFailure(failureBox_, failure, cause);
 }
 
 // ---- Working copy ----

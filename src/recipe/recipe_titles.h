@@ -1,10 +1,11 @@
 // The titles the windows show of the recipe engines' stages: the engines report stages, and these turn
-// them into the window's title texts (and, for the analysis window, a failure into a message box). The
-// analysis window shows every one of them; the report dialog and the recipe editor show a tree's and a
+// them into the window's title texts (and, for the analysis window and the report dialog's export, a
+// failure into a message box). The analysis window shows every one of them; the report dialog and the recipe editor show a tree's and a
 // total consumption's through the report preparation.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "base/messages.h"
@@ -16,48 +17,58 @@
 
 namespace kv {
 
-// A level build's titles. A failure shows in the title and stays there: a run that goes on past it ends
-// on it too, since the title is all that tells the user the tree is incomplete.
+// Tells in `box` that a run failed, its title's `failure` followed by the file that failed it and why, after
+// a beep: where the title alone would leave the user thinking nothing happened (the report dialog's export,
+// of which no workbook comes). Nothing without a box or a cause.
+void tellFileFailure(MessageSink* box, const std::string& failure, const FileError* cause);
+
+// A level build's titles. A failure shows in the title, without its cause, and stays there: a run that
+// goes on past it ends on it too, since the title is all that tells the user the tree is incomplete. With
+// a `failureBox`, the run's first file that failed is told there too once the run is over.
 class LevelBuildTitles : public LevelBuildReport {
  public:
-  explicit LevelBuildTitles(ProgressSink& title) : title_(title) {}
+  explicit LevelBuildTitles(ProgressSink& title, MessageSink* failureBox = nullptr)
+      : title_(title), failureBox_(failureBox) {}
   void started() override;
   void walked() override;
   void rollingUp() override;
-  void failed() override;
+  void failed(const FileError* cause) override;
   void ended(bool ranThrough) override;
 
  protected:
   ProgressSink& title_;
 
  private:
+  MessageSink* failureBox_;
   bool failed_ = false;
+  std::optional<FileError> cause_;  // the run's first file that failed
 };
 
-// The analysis window's (F5 and the full refresh): a failure is a beep and a message box, and the title
-// goes back to the program's.
+// The analysis window's (F5 and the full refresh): a failure is a beep and a message box, which tells the
+// file that failed, and the title goes back to the program's.
 class AnalysisLevelTitles : public LevelBuildTitles {
  public:
   AnalysisLevelTitles(ProgressSink& title, MessageSink& messages) : LevelBuildTitles(title), messages_(messages) {}
-  void failed() override;
+  void failed(const FileError* cause) override;
 
  private:
   MessageSink& messages_;
 };
 
 // A total consumption's titles; the report dialog also shows the program's title between the flattening
-// and the adding up.
+// and the adding up. With a `failureBox`, a file that failed the run is told there too.
 class TotalConsumptionTitles : public TotalConsumptionReport {
  public:
-  TotalConsumptionTitles(ProgressSink& title, bool showsFlattened)
-      : title_(title), showsFlattened_(showsFlattened) {}
+  TotalConsumptionTitles(ProgressSink& title, bool showsFlattened, MessageSink* failureBox = nullptr)
+      : title_(title), showsFlattened_(showsFlattened), failureBox_(failureBox) {}
   void started() override;
   void flattened() override;
-  void ended(TotalConsumptionOutcome outcome) override;
+  void ended(TotalConsumptionOutcome outcome, const FileError* cause) override;
 
  private:
   ProgressSink& title_;
   bool showsFlattened_;
+  MessageSink* failureBox_;
 };
 
 // The working copy's titles: the lines passed over and the lines copied are counted in the title.

@@ -1,5 +1,6 @@
 #include "recipe/total_consumption.h"
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -67,7 +68,7 @@ class TotalConsumptionRun {
   const Expansion& expansionOf(std::int32_t line);
   std::vector<LevelRecord> addUp() const;
   void writeLevelFile(const std::vector<LevelRecord>& records);
-  TotalConsumptionResult failed();
+  TotalConsumptionResult failed(const FileError* cause);
 
   const TotalConsumptionInput& in_;
   const TotalConsumptionPolicy& policy_;
@@ -78,6 +79,7 @@ class TotalConsumptionRun {
   std::vector<Parent> parents_;
   std::vector<Entry> entries_;
   std::unordered_map<std::int32_t, Expansion> expansions_;
+  std::optional<FileError> cause_;  // the file that failed the run
 };
 
 TotalConsumptionResult TotalConsumptionRun::run() {
@@ -87,7 +89,7 @@ TotalConsumptionResult TotalConsumptionRun::run() {
   }
   report_.started();
   return endReported([&] { return build(); }, [&](const TotalConsumptionResult* r) {
-    report_.ended(r ? r->outcome : TotalConsumptionOutcome::Failed);
+    report_.ended(r ? r->outcome : TotalConsumptionOutcome::Failed, cause_ ? &*cause_ : nullptr);
   });
 }
 
@@ -105,10 +107,10 @@ TotalConsumptionResult TotalConsumptionRun::build() {
     const std::vector<LevelRecord> records = addUp();
     writeLevelFile(records);
     count = static_cast<std::int16_t>(records.size());
-  } catch (const FileError&) {
-    return failed();
+  } catch (const FileError& e) {
+    return failed(&e);
   } catch (const LevelRunFailure&) {
-    return failed();
+    return failed(nullptr);
   }
   recipe_.ownFile.close();
   messages_.beep();
@@ -223,8 +225,10 @@ void TotalConsumptionRun::writeLevelFile(const std::vector<LevelRecord>& records
 }
 
 // Nothing of a failed build is kept: the scratch file goes, and the level file stays as the start left it
-// (empty, or the earlier one when it could not be made anew; the count of 0 keeps it from any report).
-TotalConsumptionResult TotalConsumptionRun::failed() {
+// (empty, or the earlier one when it could not be made anew; the count of 0 keeps it from any report). A
+// file that failed is kept for the report of the run's end.
+TotalConsumptionResult TotalConsumptionRun::failed(const FileError* cause) {
+  if (cause) cause_ = *cause;
   recipe_.ownFile.close();
   deleteFileQuietly(companyFileName(in_.products.company(), RecipeFileKind::LevelScratch));
   return {TotalConsumptionOutcome::Failed, 0};

@@ -60,8 +60,12 @@ class TotalConsumptionReport {
   virtual void started() {}
   // The recipe is flattened: the lines of one item are added up next.
   virtual void flattened() {}
-  // The run is over (after its one beep when it built the list).
-  virtual void ended(TotalConsumptionOutcome outcome) { (void)outcome; }
+  // The run is over (after its one beep when it built the list); `cause` is the file that failed it, for the
+  // window to tell why, when a file did.
+  virtual void ended(TotalConsumptionOutcome outcome, const FileError* cause) {
+    (void)outcome;
+    (void)cause;
+  }
 };
 
 struct TotalConsumptionResult {

@@ -7,6 +7,7 @@
 #include "base/end_reported.h"
 #include "base/text.h"
 #include "files/file_command.h"
+#include "files/file_error_message.h"
 #include "files/file_replacement.h"
 #include "files/files.h"
 #include "recipe/component_lookup.h"
@@ -40,7 +41,7 @@ class WorkingCopyRun {
     stampOwner(line, in_.activeRecord, result_.ownerCode, result_.ownerRandomNumber);
   }
   void setRecipeNumber(std::int32_t head);
-  WorkingCopyResult failed();
+  WorkingCopyResult failed(const FileError& cause);
 
   const WorkingCopyInput& in_;
   ProductFile& products_;
@@ -85,8 +86,8 @@ WorkingCopyResult WorkingCopyRun::copy() {
       result_.outcome = WorkingCopyOutcome::NoHead;
       return result_;
     }
-  } catch (const FileError&) {
-    return failed();
+  } catch (const FileError& e) {
+    return failed(replacement.naming(e));
   }
   result_.outcome = WorkingCopyOutcome::Copied;
   return result_;
@@ -192,9 +193,11 @@ void WorkingCopyRun::refreshItem(RecipeRecord& line) {
   line.Unit = item.Unit.view();
 }
 
-// Told once; a half-made copy is not left for the editor, and the store and the product are as they were.
-WorkingCopyResult WorkingCopyRun::failed() {
-  messages_.message("Dönüşüm sırasında hata oluştu..."_w, MsgButtons::Ok, MsgIcon::Exclamation, "! HATA !");
+// Told once, with the file that failed and why; a half-made copy is not left for the editor, and the store
+// and the product are as they were.
+WorkingCopyResult WorkingCopyRun::failed(const FileError& cause) {
+  messages_.message(fileErrorMessageAfter("Dönüşüm sırasında hata oluştu..."_w, cause).text, MsgButtons::Ok,
+                    MsgIcon::Exclamation, "! HATA !");
   copy_.close();
   store_.close();
   result_.outcome = WorkingCopyOutcome::Failed;

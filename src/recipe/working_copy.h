@@ -33,7 +33,8 @@ struct WorkingCopyInput {
 enum class WorkingCopyOutcome {
   Copied,  // ".RCT" holds the chain, head first
   NoHead,  // the product has no chain in the store: there is no ".RCT" (the editor starts with an empty one)
-  Failed,  // a file failed: the message was shown and no ".RCT" is left; the editor is not to be opened
+  Failed,  // a file failed: the message, which tells the file and why, was shown and no ".RCT" is left; the
+           // editor is not to be opened
 };
 
 // What the preparation tells of its run as it goes; the window decides what each stage shows. The run

@@ -165,7 +165,7 @@ void frmRDizgi::cmdPrint_Click() {
     return;
   }
   const ReportKind kind = chosenKind();
-  const PreparedReport prepared = prepareWorkingFile(kind);
+  const PreparedReport prepared = prepareWorkingFile(kind, nullptr);
   if (prepared != PreparedReport::Lines) {
     // A preparation that failed has said so in the title; it gives no report.
     if (prepared == PreparedReport::Nothing) {
@@ -180,7 +180,7 @@ void frmRDizgi::cmdPrint_Click() {
 
 // The screen and the workbook report the kind chosen here from its working file, built anew; the kind is
 // remembered for the report window. Without an active product or without lines nothing is reported.
-std::optional<ReportKind> frmRDizgi::prepareChosenReport(const std::string& nothingToList) {
+std::optional<ReportKind> frmRDizgi::prepareChosenReport(const std::string& nothingToList, MessageSink* failureBox) {
   if (Report.ActiveRecordNumber < 1) {
     Beep();
     MsgBox(nothingToList, MsgButtons::Ok, MsgIcon::Exclamation, KV_PROGRAM_TITLE);
@@ -190,8 +190,8 @@ std::optional<ReportKind> frmRDizgi::prepareChosenReport(const std::string& noth
   Report.ReportKind = static_cast<std::int16_t>(kind);
   KALVOR3.Report = Report;
   Caption = " " KV_PROGRAM_TITLE;
-  const PreparedReport prepared = prepareWorkingFile(kind);
-  if (prepared == PreparedReport::Failed) return std::nullopt;  // the title tells it
+  const PreparedReport prepared = prepareWorkingFile(kind, failureBox);
+  if (prepared == PreparedReport::Failed) return std::nullopt;  // its stages told it
   if (prepared == PreparedReport::Nothing) {
     MsgBox(nothingToList, MsgButtons::Ok, MsgIcon::Exclamation, KV_PROGRAM_TITLE);
     return std::nullopt;
@@ -201,14 +201,15 @@ std::optional<ReportKind> frmRDizgi::prepareChosenReport(const std::string& noth
 
 // This dialog goes, and comes back loaded afresh when the report window closes.
 void frmRDizgi::ShowReportOnScreen() {
-  if (!prepareChosenReport(kNothingToList)) return;
+  if (!prepareChosenReport(kNothingToList, nullptr)) return;
   forms().show("frmRList");
   Unload();
 }
 
-// The dialog stays open; every export builds its working file anew.
+// The dialog stays open; every export builds its working file anew. A working file that a file failed is
+// told with the file, for no workbook comes of it.
 void frmRDizgi::ExportReportToExcel() {
-  const std::optional<ReportKind> kind = prepareChosenReport(kNothingToExport);
+  const std::optional<ReportKind> kind = prepareChosenReport(kNothingToExport, this);
   if (!kind) return;
   Beep();
   sheet::exportAndTell(*this, [this, &kind] {
@@ -218,12 +219,13 @@ void frmRDizgi::ExportReportToExcel() {
   });
 }
 
-// The working file of the report, built anew from the company's files; a tree that fails shows in the
-// title, and the total consumption shows the program's title once its recipe is flattened.
-PreparedReport frmRDizgi::prepareWorkingFile(ReportKind kind) {
-  LevelBuildTitles tree(*this);
-  TotalConsumptionTitles totalConsumption(*this, true);
-  ListWorkingCopyTitles list(*this);
+// The working file of the report, built anew from the company's files; a preparation that fails shows in
+// the title, and a file that failed it in `failureBox` too, when there is one. The total consumption shows
+// the program's title once its recipe is flattened.
+PreparedReport frmRDizgi::prepareWorkingFile(ReportKind kind, MessageSink* failureBox) {
+  LevelBuildTitles tree(*this, failureBox);
+  TotalConsumptionTitles totalConsumption(*this, true, failureBox);
+  ListWorkingCopyTitles list(*this, failureBox);
   return prepareReportFile(kind, {Products, Report.ActiveRecordNumber, KALVOR3.RecipeDate, {}}, *this,
                            {tree, totalConsumption, list});
 }

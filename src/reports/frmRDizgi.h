@@ -50,11 +50,11 @@ class frmRDizgi : public ui::Form {
   void cmdPrint_Click();
   void ShowReportOnScreen();
   void ExportReportToExcel();
-  std::optional<ReportKind> prepareChosenReport(const std::string& nothingToList);
+  std::optional<ReportKind> prepareChosenReport(const std::string& nothingToList, MessageSink* failureBox);
   void cmdVazgec_Click();
   void showKeyList();
   ReportKind chosenKind() const;
-  PreparedReport prepareWorkingFile(ReportKind kind);
+  PreparedReport prepareWorkingFile(ReportKind kind, MessageSink* failureBox);
   void printReport(ReportKind kind);
 };
 

@@ -1,5 +1,6 @@
 #include "reports/list_working_copy.h"
 
+#include <optional>
 #include <string>
 
 #include "base/end_reported.h"
@@ -22,7 +23,7 @@ class ListCopyRun {
   ListWorkingCopyResult copy();
   void findHead(const ProductRecord& product);
   void copyList();
-  ListWorkingCopyResult failed();
+  ListWorkingCopyResult failed(const FileError& cause);
 
   const ListWorkingCopyInput& in_;
   ListWorkingCopyReport& report_;
@@ -30,12 +31,13 @@ class ListCopyRun {
   FileHandle copy_;
   std::int32_t storeCount_ = 0;
   ListWorkingCopyResult result_;
+  std::optional<FileError> cause_;  // the file that failed the copy
 };
 
 ListWorkingCopyResult ListCopyRun::run() {
   report_.started();
   return endReported([&] { return copy(); }, [&](const ListWorkingCopyResult* r) {
-    report_.ended(r ? r->outcome : ListWorkingCopyOutcome::Failed);
+    report_.ended(r ? r->outcome : ListWorkingCopyOutcome::Failed, cause_ ? &*cause_ : nullptr);
   });
 }
 
@@ -56,8 +58,8 @@ ListWorkingCopyResult ListCopyRun::copy() {
     copy_.close();
     store_.close();
     if (!replacement.commit()) throw *replacement.error();
-  } catch (const FileError&) {
-    return failed();
+  } catch (const FileError& e) {
+    return failed(replacement.naming(e));
   }
   result_.outcome =
       result_.listRecordCount > 0 ? ListWorkingCopyOutcome::Copied : ListWorkingCopyOutcome::NothingToList;
@@ -88,8 +90,10 @@ void ListCopyRun::copyList() {
   });
 }
 
-// No half-made list is left for the reports; the head found stays known.
-ListWorkingCopyResult ListCopyRun::failed() {
+// No half-made list is left for the reports; the head found stays known, and the file that failed, by the
+// name the program gives it, for the report of the run's end.
+ListWorkingCopyResult ListCopyRun::failed(const FileError& cause) {
+  cause_ = cause;
   copy_.close();
   store_.close();
   result_.outcome = ListWorkingCopyOutcome::Failed;

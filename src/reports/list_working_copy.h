@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "files/file_error.h"
 #include "records/product_file.h"
 
 namespace kv {
@@ -30,7 +31,11 @@ class ListWorkingCopyReport {
   virtual void started() {}
   // Line `line` of ".LTD" was looked at and is not the head.
   virtual void passedOver(std::int32_t line) { (void)line; }
-  virtual void ended(ListWorkingCopyOutcome outcome) { (void)outcome; }
+  // `cause` is the file that failed the copy, for the window to tell why, when a file did.
+  virtual void ended(ListWorkingCopyOutcome outcome, const FileError* cause) {
+    (void)outcome;
+    (void)cause;
+  }
 };
 
 struct ListWorkingCopyResult {

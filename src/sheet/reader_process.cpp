@@ -68,10 +68,14 @@ std::vector<std::string> readerEnvironment([[maybe_unused]] const ReaderLimits& 
   for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
 #if defined(__SANITIZE_ADDRESS__)
   // The address sanitizer reserves far more address space than the limit, so the reader cannot limit
-  // it; the sanitizer limits the memory itself. Its leak check stays as the environment sets it: a reader
-  // that leaks does not end as it said it would, and the read fails.
-  const std::string ours = "allocator_may_return_null=1:hard_rss_limit_mb=" +
-                           std::to_string(limits.memoryMiB) + ":mmap_limit_mb=" + std::to_string(limits.memoryMiB);
+  // it; the sanitizer limits the memory itself. Its leak check stays as the environment sets it (on, where
+  // nothing says otherwise), but what the sanitizers find ends the reader with an exit code of their own,
+  // 23, never the 1 of a refusal nor the 127 of a reader that cannot start, whoever runs the program: a
+  // reader that leaks does not end as it said it would, and the read fails.
+  std::string ours = "allocator_may_return_null=1:exitcode=23:hard_rss_limit_mb=";
+  ours += std::to_string(limits.memoryMiB);
+  ours += ":mmap_limit_mb=";
+  ours += std::to_string(limits.memoryMiB);
   bool found = false;
   for (std::string& e : env)
     if (e.starts_with("ASAN_OPTIONS=")) e += ":" + ours, found = true;
@@ -217,7 +221,7 @@ Sheet readFirstSheet(std::string_view name, const SheetRange& range, const Reade
     // A reader that has closed its output has ended, or is ending, and how it ended tells what its output
     // is worth: one that the system loaded but could not start (a library missing) ends at once, unheard
     // (127); one that gave its reason ends with 1, and one that ends otherwise after it (a leak that the
-    // sanitizer build finds at its end) has failed.
+    // sanitizer build finds at its end, wherever it runs: readerEnvironment) has failed.
     if (output.ended()) {
       const int status = reader.wait(deadline);
       const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

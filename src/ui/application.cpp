@@ -116,29 +116,16 @@ void Application::leaveCompany(const FileError& why, Form* where) {
 void Application::leaveCompanyWhenDue() {
   const std::string company = sessionCompany();
   const bool unfinished = !company.empty() && isUnfinished(company);
+  // A company whose lock another program took: the window that met it has told it.
+  const bool lost = !company.empty() && lockLost(company);
   Form* shown = forms_->visible();
-  if ((!unfinished && !leaving_) || !shown) return;
+  if ((!unfinished && !leaving_ && !lost) || !shown) return;
   leaving_ = false;
   if (shown->Name() == forms_->firstShown()) return;
   if (unfinished) {
-    // What the next opening will make of the files, as far as it is known now; where it is not, the opening
-    // says what it found.
-    std::string next;
-    switch (*leftUnfinished(company)) {
-      case LeftAs::Completed: next = "İşlem, şirket yeniden açıldığında tamamlanacak"_w; break;
-      case LeftAs::PutBack:
-        next = "İşlem yapılmadı: dosyalar, şirket yeniden açıldığında işlemden önceki haline getirilecek"_w;
-        break;
-      case LeftAs::EitherOrKept:
-      case LeftAs::EitherOrPutBack:
-        next = "Dosyalar, şirket yeniden açıldığında düzeltilecek ve işlemin yapılıp yapılmadığı bildirilecek"_w;
-        break;
-    }
+    const UserMessage next = leftUnfinishedMessage(company, *leftUnfinished(company));
     backend_.beep();
-    backend_.messageBox(shown,
-                        "\""_w + company + "\" şirketinin son işlemi tamamlanamadı!...\r\r"_w + next +
-                            "; o zamana kadar şirketin dosyaları kullanılmayacak..."_w,
-                        MsgButtons::Ok, MsgIcon::Exclamation, "! DİKKAT !"_w);
+    backend_.messageBox(shown, next.text, MsgButtons::Ok, MsgIcon::Exclamation, next.title);
   }
   forms_->unloadAllSilently();
   forms_->destroyUnloaded();

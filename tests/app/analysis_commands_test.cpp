@@ -87,17 +87,16 @@ TEST_F(AnalysisCommandsTest, F5CostsTheShownProductThroughThreeLevelsAndShowsThe
   EXPECT_TRUE(messages().empty());
 }
 
-TEST_F(AnalysisCommandsTest, CostingAndReportsFollowTheRecipeFileUnderItsExactName) {
+TEST_F(AnalysisCommandsTest, CostingAndReportsFollowTheRecipeFileInAnyLetterCase) {
   {
     Company c;
     c.add("A1");
   }
-  folder.write("klvr952.rec", {});
   openOn(1);
   EXPECT_FALSE(enabled("cmdHesap"));
   EXPECT_FALSE(enabled("cmdPrint"));
-  // F4 to the report dialog and back: the activation looks again.
-  std::filesystem::rename(folder.path() / "klvr952.rec", folder.path() / "KLVR952.REC");
+  // F4 to the report dialog and back: the activation looks again, and finds the file as Windows would.
+  folder.write("klvr952.rec", {});
   ui.key(ui::Key::F4);
   ASSERT_EQ(visibleName(), "frmRDizgi");
   EXPECT_EQ(caption(), " Kalvor Kodu= A1                  ");

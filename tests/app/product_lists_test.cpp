@@ -1,12 +1,15 @@
 // The product lists from the main window: a range listed in either order, filtered, shown in the grid,
 // sorted by each column, a product picked and shown by the main window, and the list printed.
 #include <algorithm>
+#include <cerrno>
+#include <utility>
 
 #include "app_fixture.h"
 #include "base/collation.h"
 #include "base/numbers.h"
 #include "print/recording_printer.h"
 #include "sheet/sheet.h"
+#include "support/file_faults.h"
 
 namespace kv::testing {
 namespace {
@@ -226,6 +229,35 @@ TEST_F(ProductListsTest, ASecondBuildInTheDialogHoldsOnlyItsOwnRecords) {
   ui.key(Key::F1);
   ASSERT_EQ(visibleName(), "frmListe");
   EXPECT_EQ(column(1), std::vector<std::string>{"ŞAFT"});
+}
+
+// A list file that a full disk refuses, after a filter left a list waiting, is told with its reason by the
+// build and by every output after it, each building the list anew; with room again the list is whole.
+TEST_F(ProductListsTest, AListFileAFullDiskRefusesIsToldWithItsReasonUntilThereIsRoom) {
+  openLists(products);
+  const std::pair<FileOp, const char*> faults[] = {{FileOp::Open, "dosyası açılamadı"},
+                                                    {FileOp::Write, "dosyasına yazılamadı"}};
+  for (const auto& [op, told] : faults) {
+    ui.key(Key::F2);
+    ui.type("vi");
+    ui.key(Key::F6);
+    ui.key(Key::F1);
+    ASSERT_TRUE(KALVOR3.List.ListReady);
+    ui.clearShown();
+    {
+      testing::FailOn full(op, "KLVR952.LST", ENOSPC);
+      ui.key(Key::F2);
+      ui.key(Key::F1);
+    }
+    const std::string box = "! DOSYA HATASI !|\"KLVR952.LST\" " + std::string(told) + "!...  (Disk dolu)";
+    EXPECT_EQ(messages(), std::vector<std::string>(2, box));
+    ASSERT_EQ(visibleName(), "frmDizgi");
+    ui.key(Key::F1);
+    ASSERT_EQ(visibleName(), "frmListe");
+    EXPECT_EQ(column(1).size(), products.size());
+    ui.key(Key::Escape);
+    ui.key(Key::F7);
+  }
 }
 
 TEST_F(ProductListsTest, ABrokenChainIsToldWithTheOrdinaryPointerAndLeavesTheDialogUsable) {

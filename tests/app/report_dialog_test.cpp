@@ -1,6 +1,8 @@
 // The report dialog's choices, by mouse and by key, and the way back to the analysis window.
 #include <cerrno>
 #include <filesystem>
+#include <optional>
+#include <string_view>
 
 #include "app_fixture.h"
 #include "print/recording_printer.h"
@@ -145,18 +147,45 @@ TEST_F(ReportPrintingTest, AFailingPrinterIsToldOnceAndLeavesNoDocument) {
   EXPECT_EQ(printed.documents().size(), 2u);
 }
 
-// A tree that fails to build (a line a Single cannot multiply up) is neither printed, exported nor
-// shown; the failure stays in the dialog's title.
-TEST_F(ReportPrintingTest, AFailedLevelBuildGivesNoReportAndSaysSo) {
+// A working file that fails to build (a full disk under the total consumption's, the list's or the tree's
+// file, a line a Single cannot multiply up) is neither printed, exported nor shown; the failure stays in
+// the dialog's title, and the export, of which no workbook comes, tells a file that failed.
+TEST_F(ReportPrintingTest, AFailedWorkingFileGivesNoReportAndSaysSo) {
   openOnProductWithRecipeAndList();
-  Company c;
-  RecipeFile recipes(c);
-  recipes.write(1, recipes.makeLine(2, {"B", 3e38f, 1.5f}));  // A's only line
-  ui.key(ui::Key::F3);  // the levels
-  for (int output = 0; output < 3; ++output) {  // the printer, a workbook, the screen
-    ui.key(ui::Key::F5);
-    EXPECT_EQ(visibleName() + caption(), "frmRDizgiKademe işlemleri esnasında hata oluştu...");
-    ui.key(ui::Key::F1);
+  const auto box = [](const std::string& failure, const std::string& file) {
+    return std::vector<std::string>{"! DOSYA HATASI !|" + failure + "\r\r\"" + file +
+                                    "\" dosyasına yazılamadı!...  (Disk dolu)"};
+  };
+  const std::string tree = "Kademe işlemleri esnasında hata oluştu...";
+  const std::string totalConsumption = "Toplam listeleme işlemleri esnasında hata oluştu...";
+  const std::string list = "Liste işlemleri esnasında hata oluştu...";
+  struct Case {
+    int key;             // from the choices the case before left (0: none)
+    const char* full;    // the file a full disk refuses; else A's only line is one a Single cannot multiply up
+    std::string caption;
+    std::vector<std::string> exportTells;
+  };
+  for (const Case& c : {Case{0, "KLVR952.TMP", totalConsumption, box(totalConsumption, "KLVR952.TMP")},
+                        Case{ui::Key::F2, "KLVR952.RCT.~new", list, box(list, "KLVR952.RCT")},
+                        Case{ui::Key::F2, "KLVR952.KDM", tree, box(tree, "KLVR952.KDM")},  // the levels
+                        Case{0, nullptr, tree, {}}}) {
+    if (c.key != 0) ui.key(c.key);
+    std::optional<testing::FailOn> full;
+    if (c.full) {
+      full.emplace(FileOp::Write, c.full, ENOSPC);
+    } else {
+      Company company;
+      RecipeFile recipes(company);
+      recipes.write(1, recipes.makeLine(2, {"B", 3e38f, 1.5f}));
+    }
+    for (std::string_view output : {"OptYazici", "optXLS", "OptEkran"}) {
+      ASSERT_TRUE(option(output));
+      ui.clearShown();
+      ui.key(ui::Key::F5);
+      EXPECT_EQ(visibleName() + caption(), "frmRDizgi" + c.caption) << output;
+      EXPECT_EQ(messages(), output == "optXLS" ? c.exportTells : std::vector<std::string>{}) << output;
+      ui.key(ui::Key::F1);
+    }
   }
   EXPECT_TRUE(printed.documents().empty() && !std::filesystem::exists(folder.path() / "Kitap1.xlsx"));
 }

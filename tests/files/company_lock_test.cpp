@@ -18,9 +18,12 @@
 
 #include "base/text.h"
 #include "files/company_lock.h"
+#include "files/file_command.h"
 #include "files/files.h"
+#include "records/product_file.h"
 #include "records/product_file_replacement.h"
 #include "support/company.h"
+#include "support/file_faults.h"
 #include "support/other_program.h"
 
 namespace kv::testing {
@@ -122,6 +125,109 @@ TEST(CompanyLock, ALockFileThatCannotBeUsedRefusesTheCompanyOrKeepsItHeld) {
   });
   EXPECT_NO_THROW(CompanyLock("KİRİM"_w));
   EXPECT_EQ(kirim.finish(), 0);
+}
+
+// Anyone who may write the folder may remove or replace the lock file under the program that holds the
+// company: a second program is refused all the same (it leaves no lock file of its own), the holder's next
+// command takes the lock file again, and where a program that knows no other lock (an earlier build) took the
+// company meanwhile, the holder's command writes nothing and the program has lost the company.
+TEST(CompanyLock, ALockFileRemovedOrReplacedUnderItsHolderKeepsTheCompanyTheHolders) {
+  namespace fs = std::filesystem;
+  TempFolder folder;
+  {
+    Company c;
+    c.addAll({{"A", "Elma"}});
+  }
+  const fs::path lock = folder.path() / "KLVR952.~LCK";
+  const auto anEarlierBuildGetsIn = [&] {
+    const int fd = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    const bool in = flock(fd, LOCK_EX | LOCK_NB) == 0;
+    close(fd);
+    return in;
+  };
+  const struct {
+    const char* name;
+    std::function<void()> takeAway;
+  } cases[] = {
+      {"Removed", [&] { fs::remove(lock); }},
+      {"ReplacedByAnotherFile",
+       [&] {
+         folder.write("other", {});
+         fs::rename(folder.path() / "other", lock);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FirstProgram holder([&](const std::function<void()>& pause) {
+      const CompanyLock ours("KLVR952");
+      c.takeAway();
+      pause();
+      FileCommand("KLVR952").commit();  // takes its lock file again
+      pause();
+    });
+    EXPECT_EQ(refusalInAnotherProgram([] { CompanyLock("KLVR952"); }), FileError::Kind::Locked);
+    ASSERT_TRUE(holder.goOn());
+    EXPECT_EQ(refusalInAnotherProgram([] { CompanyLock("KLVR952"); }), FileError::Kind::Locked);
+    EXPECT_FALSE(anEarlierBuildGetsIn());
+    EXPECT_EQ(holder.finish(), 0);
+  }
+  const std::vector<std::uint8_t> before = folder.bytes("KLVR952.DAT");
+  const FirstProgram holder([&](const std::function<void()>& pause) {
+    ProductFile products;
+    products.open("KLVR952");
+    fs::remove(lock);
+    pause();
+    ProductRecord r = products.read(1);
+    r.Name = "Ayva";
+    try {
+      products.write(1, r);
+    } catch (const FileError& e) {
+      _exit(e.kind() == FileError::Kind::LockLost && lockLost("KLVR952") ? 0 : 4);
+    }
+    _exit(5);
+  });
+  const int earlier = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  ASSERT_EQ(flock(earlier, LOCK_EX | LOCK_NB), 0);
+  EXPECT_EQ(holder.finish(), 0);
+  close(earlier);
+  EXPECT_EQ(folder.bytes("KLVR952.DAT"), before);
+}
+
+// A lock call that fails refuses the company with words that fit a lock call, but where a local disk says it
+// keeps no locks at all: there the company is used without them, and nothing is left behind. A network disk
+// that says so may keep them for its other desks (an NFS client whose lock service is down).
+TEST(CompanyLock, ALockCallThatFailsRefusesTheCompanyButOnALocalDiskThatKeepsNoLocks) {
+  TempFolder folder;
+  const struct {
+    const char* name;
+    int error;
+    bool networkDisk;
+    bool goesWithout;
+  } cases[] = {
+      {"NoLocksOnALocalDisk", EOPNOTSUPP, false, true},
+      {"NoLockServiceOnANetworkDisk", ENOLCK, true, false},
+      {"NoLocksOnANetworkDisk", EOPNOTSUPP, true, false},
+      {"AnInvalidLockCall", EINVAL, false, false},
+      {"ADiskThatFails", EIO, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FileFault refused{c.error};
+    refused.networkDisk = c.networkDisk;
+    FailOn lockCalls(FileOp::Lock, "KLVR952.~LCK", refused);
+    try {
+      const CompanyLock company("KLVR952");
+      EXPECT_TRUE(c.goesWithout);
+      EXPECT_FALSE(company.held());
+      EXPECT_TRUE(goesWithoutLocks("KLVR952"));
+    } catch (const FileError& e) {
+      EXPECT_FALSE(c.goesWithout);
+      EXPECT_EQ(e.kind(), FileError::Kind::LockUnusable);
+      EXPECT_EQ(e.op(), FileOp::Lock);
+      EXPECT_EQ(e.systemError(), c.error);
+    }
+    EXPECT_TRUE(listFiles("*").empty());
+  }
 }
 
 // Two programs that replace two companies of one folder at the same moment make their steps onto the shared

@@ -21,6 +21,7 @@
 #include "support/company.h"
 #include "support/interruptions.h"
 #include "support/other_program.h"
+#include "support/umask.h"
 
 namespace kv::testing {
 namespace {
@@ -34,7 +35,9 @@ bool replacedByOneRecord() {
 
 // A shared folder is every user's: what one user's program makes there, or puts in place of a file, another
 // user's program opens, whatever the first user's umask: a new company's first files in a group folder, and
-// what a whole-file job (a sort) puts in place of a group's files, which keep their mode and group.
+// what a whole-file job (a sort) puts in place of a group's files, which keep their mode and group. A company
+// copied in by hand keeps its copy's modes until its owner's program opens it: the other user is refused,
+// told whose files they are.
 TEST(FileAccess, WhatOneUserMakesOrReplacesInASharedFolderAnotherUserOpens) {
   namespace fs = std::filesystem;
   if (withoutASecondUser()) return;
@@ -42,9 +45,19 @@ TEST(FileAccess, WhatOneUserMakesOrReplacesInASharedFolderAnotherUserOpens) {
   const auto toTheGroup = [](const fs::path& p, mode_t mode) {
     return chown(p.c_str(), static_cast<uid_t>(-1), 65534) == 0 && chmod(p.c_str(), mode) == 0;
   };
+  // A company as a copy by hand leaves it in a group folder: the files its owner's, without the group's write.
+  const auto copiedByHand = [&] {
+    ASSERT_TRUE(toTheGroup(folder.path(), 02775));
+    {
+      Company c;
+      c.addAll({{"B"}, {"A"}});
+    }
+    for (const char* file : {"KLVR952.DAT", "KLVR952.ABC"}) ASSERT_EQ(chmod((folder.path() / file).c_str(), 0644), 0);
+  };
   const struct {
     const char* name;
     std::function<void()> make;
+    FileError::Kind refused = static_cast<FileError::Kind>(100);
   } cases[] = {
       {"TheFirstFilesOfANewCompanyInAGroupFolder",
        [&] {
@@ -62,8 +75,14 @@ TEST(FileAccess, WhatOneUserMakesOrReplacesInASharedFolderAnotherUserOpens) {
          for (const char* file : {"KLVR952.DAT", "KLVR952.ABC"}) ASSERT_TRUE(toTheGroup(folder.path() / file, 0660));
          ASSERT_TRUE(replacedByOneRecord());
        }},
+      {"ACompanyCopiedByHand", copiedByHand, FileError::Kind::OtherUsersFile},
+      {"ACompanyCopiedByHandOnceItsOwnerOpenedIt",
+       [&] {
+         copiedByHand();
+         recoverInterruptedCommand("KLVR952");
+       }},
   };
-  const mode_t umaskBefore = umask(022);
+  const UmaskSet mask(022);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
@@ -72,10 +91,9 @@ TEST(FileAccess, WhatOneUserMakesOrReplacesInASharedFolderAnotherUserOpens) {
                 FileHandle data("KLVR952.DAT", 1);
                 FileHandle index("KLVR952.ABC", 1);
               }),
-              static_cast<FileError::Kind>(100));
+              c.refused);
     for (const std::string& file : listFiles("*")) fs::remove(folder.path() / toUtf8(file));
   }
-  umask(umaskBefore);
 }
 
 // In a shared folder whose sticky bit keeps each user's files theirs (1777, as /tmp), no replacement is
@@ -127,7 +145,8 @@ TEST(FileAccess, InAStickyFolderAnotherUsersCommandCutShortIsPutBackOrNamesItsUs
   if (withoutASecondUser()) return;
   const passwd* me = getpwuid(geteuid());  // the user who must open the company: root, where the tests run as root
   ASSERT_NE(me, nullptr);
-  const std::string mustOpen = "\"" + std::string(me->pw_name) + "\" açmalı";
+  const std::string user = me->pw_name;
+  const std::string mustOpen = "\"" + user + "\" açmalı";
   TempFolder folder;
   ASSERT_EQ(chmod(folder.path().c_str(), 01777), 0);
   const struct {

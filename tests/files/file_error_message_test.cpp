@@ -2,13 +2,42 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <string>
+#include <tuple>
+#include <utility>
 
 #include "base/text.h"
 #include "files/file_error_message.h"
+#include "records/product_file.h"
 #include "support/company.h"
 
 namespace kv {
 namespace {
+
+// A save of a company whose folder was renamed away while the company was open: what it throws, told while
+// the folder is gone. Sets `folder` to the folder's name (UTF-8).
+std::pair<FileError, UserMessage> aSaveWithTheFolderRenamedAway(std::string& folder) {
+  namespace fs = std::filesystem;
+  const testing::TempFolder temp;
+  folder = temp.path().string();
+  testing::Company().addAll({{"A", "Elma"}});
+  ProductFile products;
+  products.open("KLVR952");
+  ProductRecord r = products.read(1);
+  r.Name = "Yeni";
+  const fs::path away = folder + "-away";
+  fs::rename(temp.path(), away);
+  std::pair<FileError, UserMessage> told{FileError(FileError::Kind::Io, FileOp::NotOpen, ""), {}};
+  try {
+    products.write(1, r);
+    ADD_FAILURE() << "the save went through";
+  } catch (const FileError& e) {
+    told = {e, fileErrorMessage(e)};
+  }
+  fs::rename(away, temp.path());
+  return told;
+}
 
 TEST(FileErrorMessage, NamesTheFileWhatFailedAndWhy) {
   using K = FileError::Kind;
@@ -17,7 +46,10 @@ TEST(FileErrorMessage, NamesTheFileWhatFailedAndWhy) {
     K kind;
     int error;
     const char* name;  // UTF-8
-    const char* text;  // UTF-8
+    const char* text;  // UTF-8; "{folder}" stands for the working folder
+    // The error is the one a save throws whose company's folder was renamed away while the company was open.
+    bool folderGone = false;
+    const char* other = "";  // the other spelling (TwoSpellings), the owner (OtherUsersFile)
   };
   const Case cases[] = {
       {FileOp::Write, K::Io, ENOSPC, "KLVR952.ABC", "\"KLVR952.ABC\" dosyasına yazılamadı!...  (Disk dolu)"},
@@ -43,20 +75,53 @@ TEST(FileErrorMessage, NamesTheFileWhatFailedAndWhy) {
       {FileOp::Open, K::LockNotMade, EIO, "KLVR952.~LCK",
        "Şirketin kilit dosyası \"KLVR952.~LCK\" oluşturulamadı!...  (Okuma/yazma hatası)\r\rDiski denetleyin ve "
        "şirketi yeniden seçin..."},
+      {FileOp::Open, K::TwoSpellings, 0, "KLVR952.ABC",
+       "\"KLVR952.ABC\" ve \"klvr952.abc\" aynı dosyanın iki ayrı kopyası!...\r\rWindows'ta bu iki ad tek bir "
+       "dosyadır. Hangisi şirketin dosyasıysa onu bırakın, ötekini klasörden silin veya başka bir yere taşıyın; "
+       "şirket ancak o zaman açılır...",
+       false, "klvr952.abc"},
+      {FileOp::Open, K::OtherUsersFile, EACCES, "KLVR952.DAT",
+       "\"KLVR952.DAT\" dosyası açılamadı!...  (Erişim izni yok)\r\rDosya \"ali\" kullanıcısının ve grubun bu "
+       "dosyaya yazma izni yok. \"ali\" şirketi bir kez açınca program şirketin dosyalarına grubun yazma iznini "
+       "verir; ya da dosyalara grup için yazma izni verilmeli (chmod g+w)...",
+       false, "ali"},
+      // A save finds no lock file where the folder was: the folder is what is missing.
+      {FileOp::Lock, K::LockLost, ENOENT, "KLVR952.~LCK", "\"{folder}\" klasörü bulunamadı!...", true},
   };
   for (const Case& c : cases) {
-    const UserMessage m = fileErrorMessage(FileError(c.kind, c.op, w(c.name), c.error));
-    EXPECT_EQ(toUtf8(m.text), c.text);
+    std::string folder;
+    FileError error(c.kind, c.op, w(c.name), c.error, {}, c.kind == K::TwoSpellings ? w(c.other) : "",
+                    c.kind == K::OtherUsersFile ? w(c.other) : "");
+    UserMessage m;
+    if (c.folderGone) {
+      std::tie(error, m) = aSaveWithTheFolderRenamedAway(folder);
+      EXPECT_EQ(error.fileName(), c.name);
+      EXPECT_EQ(error.systemError(), c.error);
+    } else {
+      m = fileErrorMessage(error);
+    }
+    std::string text = c.text;
+    if (const auto at = text.find("{folder}"); at != std::string::npos) text.replace(at, 8, folder);
+    EXPECT_EQ(toUtf8(m.text), text);
     EXPECT_EQ(m.title, "! DOSYA HATASI !");
   }
-  // Every reason that open, mkdir, rename, link, unlink, read, write, fsync, ftruncate and the locks give, a
-  // file server's too, has its words: none is told by its number.
+  // Every reason that the file calls give on Linux, a damaged or removed disk's, an encrypted folder's, a FUSE
+  // driver's and a file server's too, has words of its own; any other is told by its kind: none by its number.
+  const std::string other = systemErrorReason(4095);
   for (const int e : {EEXIST, ENOENT, ENOTDIR, EISDIR, ELOOP, ENAMETOOLONG, EMLINK, EXDEV, EBUSY, ETXTBSY, EINTR,
                       EAGAIN, ENOLCK, EDQUOT, EFBIG, ENOSPC, EROFS, EIO, EACCES, EPERM, EBADF, EINVAL, ENOTEMPTY,
                       ESTALE, ENXIO, ENODEV, EOVERFLOW, ENOMEM, EMFILE, ENFILE, EOPNOTSUPP, ETIMEDOUT, ENOTCONN,
                       ECONNABORTED, ECONNRESET, ECONNREFUSED, EHOSTDOWN, EHOSTUNREACH, ENETDOWN, ENETUNREACH,
-                      EREMOTEIO})
+                      EREMOTEIO, EUCLEAN, EBADMSG, ENODATA, EILSEQ, ENOMEDIUM, EMEDIUMTYPE, ENOLINK, EBADE,
+                      ETOOMANYREFS, ENOSYS, ESPIPE, ECANCELED, EFAULT, ENOBUFS, EDEADLK, ENOKEY, EKEYEXPIRED,
+                      EKEYREVOKED, EKEYREJECTED, ENOPKG, ETIME, ENETRESET, ENONET, EPIPE, ESHUTDOWN, ECOMM, EPROTO,
+                      EPROTONOSUPPORT, EREMCHG, EREMOTE, 521, 524}) {
     EXPECT_EQ(systemErrorReason(e).find("Sistem hatası"_w), std::string::npos) << e;
+    EXPECT_NE(systemErrorReason(e), other) << e;
+  }
+  int toldByNumber = 0;
+  for (int e = 1; e <= 4095; ++e) toldByNumber += systemErrorReason(e).find_first_of("0123456789") != std::string::npos;
+  EXPECT_EQ(toldByNumber, 0);
 }
 
 // Each backup once, however many commands of the event could not renew it.
@@ -69,6 +134,13 @@ TEST(FileErrorMessage, NamesTheBackupsNotRenewed) {
   EXPECT_EQ(toUtf8(backupsNotRenewedMessage({notRenewed("952KLVR.DAT"), notRenewed("952KLVR.ABC")}).text),
             "\"952KLVR.DAT\", \"952KLVR.ABC\" yedek dosyaları yenilenemedi!...  (Erişim izni yok)\r\rİşlem "
             "tamamlandı; dosyaların önceki hali bu yedeklerde saklanmadı...");
+}
+
+// A company left for its next opening is told as what every next opening does, another program's too, which
+// cannot know what this program knew: no box promises to tell whether the command was made.
+TEST(FileErrorMessage, ACompanyLeftForItsNextOpeningIsToldAsAnyOpeningWillKeepIt) {
+  for (const LeftAs left : {LeftAs::Completed, LeftAs::PutBack, LeftAs::EitherOrKept, LeftAs::EitherOrPutBack})
+    EXPECT_EQ(toUtf8(leftUnfinishedMessage("KLVR952", left).text).find("bildirilecek"), std::string::npos);
 }
 
 TEST(FileErrorMessage, IsToldWithABeepAndTheExclamationIcon) {

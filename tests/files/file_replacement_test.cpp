@@ -15,6 +15,7 @@
 #include "files/files.h"
 #include "support/company.h"
 #include "support/file_faults.h"
+#include "support/umask.h"
 
 namespace kv {
 namespace {
@@ -52,7 +53,7 @@ TEST(FileReplacement, NewContentTakesTheNameAndTheModeAndTheOldBecomesTheBackup)
     folder.write("952KLVR.DAT", bytesOf("older backup"));
     fs::permissions(folder.path() / "KLVR952.DAT", fs::perms(0666));
     fs::permissions(folder.path() / "KLVR952.ABC", fs::perms(0640));
-    const mode_t umaskBefore = umask(022);
+    const testing::UmaskSet mask(022);
     FileReplacement r("KLVR952");
     writeThrough(r.newContentFor("KLVR952.DAT", "952KLVR.DAT"), "new data");
     writeThrough(r.newContentFor("KLVR952.ABC", "952KLVR.ABC"), "new index");
@@ -65,7 +66,6 @@ TEST(FileReplacement, NewContentTakesTheNameAndTheModeAndTheOldBecomesTheBackup)
     EXPECT_EQ(fileCount(), 4u);  // no temporary file is left behind
     EXPECT_EQ(fs::status(folder.path() / "KLVR952.DAT").permissions(), fs::perms(0666));
     EXPECT_EQ(fs::status(folder.path() / "KLVR952.ABC").permissions(), fs::perms(0640));
-    umask(umaskBefore);
   }
 }
 

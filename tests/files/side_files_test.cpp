@@ -210,6 +210,14 @@ TEST(SideFiles, WhatAPowerCutOrAnotherCompanyLeavesIsPutRight) {
        Outcome::PutBack},
       {"IntentOfThePreviousVersion", [] { importedUpTo("KLVR952.DAT"); },
        [](const testing::TempFolder& f) { setVersion(f, "KLVR952.~INT", 2); }, Outcome::Completed},
+      // Completed by another user's opening, which could not remove the side files and emptied them.
+      {"SideFilesEmptiedOnceTheCommandWasCompleted", [] { importedUpTo("KLVR952.DAT"); },
+       [](const testing::TempFolder& f) {
+         recoverInterruptedCommand("KLVR952");
+         f.write("KLVR952.~INT", {});
+         f.write("KLVR952.~JNL", {});
+       },
+       Outcome::None},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -229,8 +237,9 @@ TEST(SideFiles, WhatAPowerCutOrAnotherCompanyLeavesIsPutRight) {
       EXPECT_TRUE(now == before);
       continue;
     }
-    // Completed: the import's files in place; the backup as the other company left it.
+    // Completed, now or before: the import's files in place; the backup as the other company left it.
     EXPECT_EQ(now.at("952KLVR.DAT"), cut.at("952KLVR.DAT"));
+    EXPECT_FALSE(now.count("KLVR952.~INT") || now.count("KLVR952.~JNL"));
     ProductFile p;
     p.open("KLVR952", ProductFile::IndexRule::Leave);
     ASSERT_EQ(p.count(), 1);

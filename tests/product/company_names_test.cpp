@@ -16,12 +16,14 @@ TEST(CompanyNames, ListingOffersCompaniesSkipsBackupsAndDeletesEmptyFiles) {
   folder.write("ABC.DAT", std::vector<std::uint8_t>(1024, 0));
   folder.write("952KLVR.DAT", std::vector<std::uint8_t>(512, 0));
   folder.write("OLD.DAT", {});
+  folder.write("OLD.ABC", std::vector<std::uint8_t>(436, 0));  // the empty company goes whole
   folder.write("abc.ABC", std::vector<std::uint8_t>(436, 0));
   folder.write("çağ2008.dat", std::vector<std::uint8_t>(512, 0));
   // Named as Windows matches files: "kirim.dat" is KIRIM's, and KİRİM another company.
   folder.write("kirim.dat", std::vector<std::uint8_t>(512, 0));
   folder.write("KİRİM.DAT", std::vector<std::uint8_t>(512, 0));
   EXPECT_EQ(listCompanies(), (std::vector<std::string>{"ABC", "KIRIM", "KİRİM"_w, "ÇAĞ2008"_w}));
+  EXPECT_EQ(listFiles("*.ABC"), std::vector<std::string>{"abc.ABC"});
   EXPECT_FALSE(fileExists("OLD.DAT"));
   EXPECT_TRUE(fileExists("952KLVR.DAT"));
 }

@@ -155,10 +155,10 @@ TEST_F(ProductWorkbookTest, AWorkbookThatCannotBeReadChangesNothing) {
   makeFileOf(5, 1);
   openOn({}, 1, 8);
   const auto before = files();
-  // Missing, and present only in other letter case.
+  // Missing; then there in other letter case, where it is found as Windows finds it (and cannot be read).
   ui.click("cmdImport");
   folder.write("klvr952.xls", {1, 2, 3});
-  ui.click("cmdImport");
+  clickImport();
   // Not a workbook; a workbook with headers beyond column 48; one with no header row.
   std::filesystem::remove(folder.path() / "klvr952.xls");
   folder.write("KLVR952.XLS", {'P', 'K', 3, 4, 9, 9, 9, 9});
@@ -184,8 +184,8 @@ TEST_F(ProductWorkbookTest, AWorkbookThatCannotBeReadChangesNothing) {
   const auto m = messages();
   ASSERT_GE(m.size(), 4u);
   EXPECT_EQ(m[0].substr(0, m[0].find('|')), " EXCEL'den Import yapılamıyor...");
-  EXPECT_EQ(m[1], m[0]);
-  EXPECT_NE(m[4].find("okunamadı"), std::string::npos);
+  EXPECT_NE(m[3].find("okunamadı"), std::string::npos);
+  EXPECT_NE(m[6].find("okunamadı"), std::string::npos);
   EXPECT_NE(m.back().find("formatta değil"), std::string::npos);
 }
 

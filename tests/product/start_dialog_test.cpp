@@ -1,6 +1,8 @@
 // The start-up dialog: the companies offered, the name typed or chosen, and its check.
 #include "window_fixture.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include "files/files.h"
 #include "product/product_sort.h"
 #include "records/product_file_replacement.h"
+#include "support/interruptions.h"
 #include "support/other_program.h"
 #include "support/recipes.h"
 
@@ -254,6 +257,61 @@ TEST_F(StartDialogTest, TheCompanyIsTheFirstProgramsForItsWholeSession) {
     EXPECT_EQ(refusalAsAnotherUser([] { CompanyLock("KLVR952"); }), FileError::Kind::Locked);
     EXPECT_EQ(first.finish(), 0);
   }
+}
+
+// A lock file removed under the program and taken by a program that knows no other lock (an earlier build):
+// the next save writes nothing and says why, and the program leaves the company for the start-up dialog.
+TEST_F(StartDialogTest, ASaveOverACompanyAnotherProgramTookWritesNothingAndLeavesIt) {
+  {
+    Company c;
+    c.addAll({{"A", "Elma"}});
+  }
+  const std::vector<std::uint8_t> before = folder.bytes("KLVR952.DAT");
+  const std::filesystem::path lock = folder.path() / "KLVR952.~LCK";
+  ui.start("frmStart");
+  ui.click("cmdOK");
+  ASSERT_EQ(ui.visible()->Name(), "frmKalvor");
+  std::filesystem::remove(lock);
+  const FirstProgram earlier([&](const std::function<void()>& pause) {
+    if (flock(open(lock.c_str(), O_RDWR | O_CREAT, 0666), LOCK_EX | LOCK_NB) != 0) _exit(3);
+    pause();
+  });
+  ui.chooseTab("TabStrip1", 1);
+  ui.key(ui::Key::F1);
+  ui.type("B");
+  ui.key(ui::Key::F2);
+  const std::vector<std::string> told = messages();
+  EXPECT_EQ(told.size(), 1u);
+  EXPECT_NE(told.empty() ? std::string::npos : told[0].find("\"KLVR952.~LCK\" bu program şirketi kullanırken silinmiş"), std::string::npos);
+  EXPECT_EQ(ui.visible()->Name(), "frmStart");
+  EXPECT_EQ(folder.bytes("KLVR952.DAT"), before);
+  EXPECT_EQ(earlier.finish(), 0);
+}
+
+// A company copied in from Windows in lower case beside an index of the same name in upper case would open
+// its product file with the other index: the company is refused, both files named, and nothing changes,
+// until one of them is taken away.
+TEST_F(StartDialogTest, TwoCopiesOfOneFileRefuseTheCompanyUntilOneIsTakenAway) {
+  namespace fs = std::filesystem;
+  {
+    Company c;
+    c.addAll({{"B", "Armut"}, {"A", "Elma"}});
+  }
+  fs::rename(folder.path() / "KLVR952.DAT", folder.path() / "klvr952.dat");
+  fs::rename(folder.path() / "KLVR952.ABC", folder.path() / "klvr952.abc");
+  folder.write("KLVR952.ABC", std::vector<std::uint8_t>(436, 0));
+  const FolderState before = folderState();
+  ui.start("frmStart");
+  ui.click("cmdOK");
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_TRUE(messages()[0].starts_with("! DOSYA HATASI !|\"KLVR952.ABC\" ve \"klvr952.abc\" aynı dosyanın"));
+  EXPECT_EQ(ui.visible()->Name(), "frmStart");
+  EXPECT_TRUE(folderState() == before);
+
+  fs::remove(folder.path() / "KLVR952.ABC");
+  ui.click("cmdOK");
+  EXPECT_EQ(ui.visible()->Name(), "frmKalvor");
+  EXPECT_EQ(listFiles("*"), (std::vector<std::string>{"KLVR952.~LCK", "klvr952.abc", "klvr952.dat"}));
 }
 
 // A lock file that cannot be used refuses the company with a word on what to do: a folder, a link or a pipe

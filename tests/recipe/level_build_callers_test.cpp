@@ -50,22 +50,25 @@ TEST_F(Callers, TheEditorReadsItsOwnStoreAndLeavesItOpen) {
   EXPECT_EQ(said.events, (std::vector<std::string>{kStart, kWalkEnd, kRollUp, "beep", kFinal}));
 }
 
-// The analysis window and the report dialog read the company's ".REC" only under its exact name.
-TEST_F(Callers, TheRecipeFileIsReadOnlyUnderItsExactName) {
+// The analysis window and the report dialog find the company's files as their opening finds them: a
+// company copied with lower-case names costs exactly as the same company in upper case.
+TEST_F(Callers, ACompanyInLowerCaseCostsAsInUpperCase) {
   std::int16_t p = company.add("P");
   std::int16_t a = company.add("A");
   company.addAll({{"B"}, {"X"}});
   recipes.define(a, {{"X", 1, 2}});
   recipes.define(p, {{"A", 1, 0}, {"B", 1, 1}});
   recipes.close();
-  std::filesystem::rename(folder.path() / "KLVR952.REC", folder.path() / "klvr952.rec");
+  company.close();
+  products.close();
+  for (const auto& [upper, lower] : {std::pair{"KLVR952.DAT", "klvr952.dat"}, std::pair{"KLVR952.ABC", "klvr952.abc"},
+                                      std::pair{"KLVR952.REC", "klvr952.rec"}})
+    std::filesystem::rename(folder.path() / upper, folder.path() / lower);
+  products.open(company.name());
 
-  EXPECT_EQ(cost(p).outcome, LevelBuildOutcome::GuardFailed);
-  EXPECT_EQ(dialog(p).outcome, LevelBuildOutcome::GuardFailed);
-
-  std::filesystem::rename(folder.path() / "klvr952.rec", folder.path() / "KLVR952.REC");
   EXPECT_EQ(ended(dialog(p)), Ended(LevelBuildOutcome::Costed, 3));
-  EXPECT_EQ(recipeCost(p), 3);
+  EXPECT_EQ(products.read(p).RecipeCost, 3);
+  EXPECT_EQ(ended(cost(p)), Ended(LevelBuildOutcome::Costed, 3));
 }
 
 TEST_F(Callers, AFailedGuardLeavesNoCountOfAnEarlierTree) {

@@ -2,14 +2,17 @@
 // costed as far as it goes, and a failure never leaves a cost behind.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/text.h"
 #include "costing_fixture.h"
 #include "files/files.h"
+#include "support/file_faults.h"
 
 namespace kv::testing {
 namespace {
@@ -206,20 +209,36 @@ TEST_F(DamagedRecipes, ACostASingleCannotHoldIsAFailure) {
   }
 }
 
-TEST_F(DamagedRecipes, ALevelFileHeldOpenElsewhereIsAFailure) {
+// A level file that fails is a failure, and the box tells the file and why after its own sentence.
+TEST_F(DamagedRecipes, ALevelFileThatFailsIsAFailureToldWithItsCause) {
   std::int16_t p = company.add("P");
   company.add("A");
   recipes.define(p, {{"A", 1, 1}});
-  folder.write("KLVR952.KDM", {9});
-  int held = nextFreeFileNumber();
-  openRandom(held, "KLVR952.KDM", LevelRecord::Length);
-
-  EXPECT_EQ(cost(p).outcome, LevelBuildOutcome::Failed);
-
-  closeFile(held);
-  EXPECT_EQ(said.count(kFailureBox), 1);
-  EXPECT_EQ(folder.bytes("KLVR952.KDM"), std::vector<std::uint8_t>{9});
-  EXPECT_EQ(recipeCost(p), 0);
+  const auto box = [](const std::string& why) {
+    return "box: Kademe işlemleri esnasında hata oluştu...\r\r\"KLVR952.KDM\" " + why +
+           " |  KALVOR 952 Uyarlama 3.0  ANALİZ";
+  };
+  struct Case {
+    bool heldElsewhere;  // else the disk is full
+    std::string box;
+    std::vector<std::uint8_t> left;  // in the level file
+  };
+  for (const Case& c : {Case{true, box("dosyası silinemedi!...  (Program tarafından kullanılıyor)"), {9}},
+                        Case{false, box("dosyasına yazılamadı!...  (Disk dolu)"), {}}}) {
+    said.events.clear();
+    folder.write("KLVR952.KDM", {9});
+    int held = nextFreeFileNumber();
+    if (c.heldElsewhere) openRandom(held, "KLVR952.KDM", LevelRecord::Length);
+    {
+      std::optional<FailOn> full;
+      if (!c.heldElsewhere) full.emplace(FileOp::Write, "KLVR952.KDM", ENOSPC);
+      EXPECT_EQ(cost(p).outcome, LevelBuildOutcome::Failed);
+    }
+    if (c.heldElsewhere) closeFile(held);
+    EXPECT_EQ(said.count(c.box), 1) << c.box;
+    EXPECT_EQ(folder.bytes("KLVR952.KDM"), c.left);
+    EXPECT_EQ(recipeCost(p), 0);
+  }
 }
 
 }  // namespace

@@ -35,15 +35,6 @@ TEST(RecipeFiles, RecipeLinesAreNumberedIn32BitsAndLevelLinesIn16) {
   EXPECT_THROW(kdm.get<LevelRecord>(32768), FileError);
 }
 
-TEST(RecipeFiles, PresenceIsTheExactName) {
-  testing::TempFolder folder;
-  EXPECT_FALSE(listedUnderExactName("KLVR952.REC"));
-  folder.write("klvr952.rec", {});
-  EXPECT_FALSE(listedUnderExactName("KLVR952.REC"));  // the listing gives the name as it is on disk
-  folder.write("KLVR952.REC", {});
-  EXPECT_TRUE(listedUnderExactName("KLVR952.REC"));
-}
-
 TEST(RecipeChains, TheRewritingOperationsReadASelfPointerAsTheEnd) {
   RecipeRecord line;
   line.Deleted = "H";

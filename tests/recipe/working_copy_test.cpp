@@ -190,7 +190,9 @@ TEST_F(WorkingCopy, AFailureIsToldOnceAndLeavesNoCopy) {
   EXPECT_EQ(prepare(p).outcome, WorkingCopyOutcome::Failed);
 
   EXPECT_EQ(said.count("box"), 1);
-  EXPECT_EQ(said.count("box: Dönüşüm sırasında hata oluştu... | ! HATA !"), 1);
+  EXPECT_EQ(said.count("box: Dönüşüm sırasında hata oluştu...\r\r\"KLVR952.RCT\" dosyasına yazılamadı!...  (Disk "
+                       "dolu) | ! HATA !"),
+            1);
   EXPECT_FALSE(fileExists("KLVR952.RCT"));
   EXPECT_EQ(company.record(p).RecipeNumber, h);
 }

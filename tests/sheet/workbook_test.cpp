@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,7 @@
 #include "sheet/workbook_messages.h"
 #include "support/company.h"
 #include "support/file_faults.h"
+#include "support/umask.h"
 
 namespace kv::sheet {
 namespace {
@@ -128,12 +130,11 @@ TEST(Workbook, NeverReplacesAFileAndLeavesNothingWhenNotShown) {
   folder.write("Kitap1.xlsx", {'x'});
   folder.write("kitap2.XLSX", {'y'});
   { NewWorkbook unused; }
-  const mode_t umaskBefore = ::umask(027);
+  const kv::testing::UmaskSet mask(027);
   ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
   NewWorkbook book;
   book.Cells(1, 1, Cell::text("a"));
   EXPECT_EQ(book.Show(), "Kitap3.xlsx");
-  ::umask(umaskBefore);
   EXPECT_EQ(std::filesystem::status(folder.path() / "Kitap3.xlsx").permissions(), std::filesystem::perms(0640));
   EXPECT_EQ(folder.bytes("Kitap1.xlsx"), std::vector<std::uint8_t>{'x'});
   EXPECT_EQ(listFiles("*").size(), 3u);
@@ -233,9 +234,11 @@ TEST(Workbook, WhatIsNoWorkbookIsRefused) {
   EXPECT_THROW(readFirstSheet("D.XLS", {}, {.waitMilliseconds = 600000}), SheetError);
 }
 
-// A reader that is missing, not executable or cannot start is told as the installation fault it is,
-// naming where it was looked for.
-TEST(Workbook, AReaderThatCannotStartIsAnInstallationFault) {
+// How a reader ends tells what its word is worth. One that is missing, not executable or cannot start is
+// told as the installation fault it is, naming where it was looked for; one of the sanitizer build that
+// leaks after it gave its reason has failed, whoever runs the program (here without the sanitizer options
+// the tests' script sets, as a sanitizer build is run by hand).
+TEST(Workbook, HowAReaderEndsTellsWhatItsWordIsWorth) {
   TempFolder folder;
   NewWorkbook book;
   book.Cells(1, 1, Cell::text("a"));
@@ -243,12 +246,32 @@ TEST(Workbook, AReaderThatCannotStartIsAnInstallationFault) {
   folder.write("notexec", {'x'});
   folder.write("noloader", {'#', '!', '/', 'y'});
   std::filesystem::permissions(folder.path() / "noloader", std::filesystem::perms::owner_all);
-  for (const char* place : {"missing", "notexec", "noloader"}) {
+  const struct {
+    const char* place;  // in the folder, or a whole path
+    ImportProblem problem;
+  } cases[] = {
+      {"missing", ImportProblem::NoReader},
+      {"notexec", ImportProblem::NoReader},
+      {"noloader", ImportProblem::NoReader},
+#if defined(KV_LEAKING_READER)
+      {KV_LEAKING_READER, ImportProblem::Unreadable},  // not the password it names
+#endif
+  };
+  struct WithoutSanitizerOptions {
+    const bool set = std::getenv("ASAN_OPTIONS") != nullptr;
+    const std::string options = set ? std::getenv("ASAN_OPTIONS") : "";
+    WithoutSanitizerOptions() { ::unsetenv("ASAN_OPTIONS"); }
+    ~WithoutSanitizerOptions() {
+      if (set) ::setenv("ASAN_OPTIONS", options.c_str(), 1);
+    }
+  } const byHand;
+  for (const auto& [place, problem] : cases) {
     const std::string path = (folder.path() / place).string();
     setReaderPlaces({path});
     const ImportSheet read = readImportSheet("KLVR952.XLS", {}, [](const Sheet&) { return true; });
     setReaderPlaces({});
-    EXPECT_EQ(read.problem, ImportProblem::NoReader) << place;
+    EXPECT_EQ(read.problem, problem) << place;
+    if (problem != ImportProblem::NoReader) continue;
     kv::testing::RecordingSink sink;
     tellImportProblem(sink, read.problem, "KLVR952.XLS", read.readerPlaces);
     ASSERT_EQ(sink.shown.size(), 1u);

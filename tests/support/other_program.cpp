@@ -25,6 +25,12 @@ FirstProgram::FirstProgram(const std::function<void(const std::function<void()>&
   char c = 0;
   if (read(paused[0], &c, 1) != 1) pid = -1;
   resumeFd = resume[1];
+  pausedFd = paused[0];
+}
+
+bool FirstProgram::goOn() const {
+  char c = 'r';
+  return write(resumeFd, &c, 1) == 1 && read(pausedFd, &c, 1) == 1;
 }
 
 int FirstProgram::finish() const {
@@ -78,15 +84,26 @@ int asAnotherUser(const std::function<int()>& f) {
 
 int asAnOrdinaryUser(const std::function<int()>& f) { return mayPlayASecondUser() ? asAnotherUser(f) : f(); }
 
+namespace {
+
+// The kind of FileError `f` throws, 100 when none.
+int refusalOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const FileError& e) {
+    return static_cast<int>(e.kind());
+  }
+  return 100;
+}
+
+}  // namespace
+
 FileError::Kind refusalAsAnotherUser(const std::function<void()>& f) {
-  return static_cast<FileError::Kind>(asAnOrdinaryUser([&]() -> int {
-    try {
-      f();
-    } catch (const FileError& e) {
-      return static_cast<int>(e.kind());
-    }
-    return 100;
-  }));
+  return static_cast<FileError::Kind>(asAnOrdinaryUser([&] { return refusalOf(f); }));
+}
+
+FileError::Kind refusalInAnotherProgram(const std::function<void()>& f) {
+  return static_cast<FileError::Kind>(inAChild([&] { return refusalOf(f); }));
 }
 
 }  // namespace kv::testing

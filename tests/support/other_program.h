@@ -14,7 +14,10 @@ namespace kv::testing {
 struct FirstProgram {
   pid_t pid = -1;
   int resumeFd = -1;
+  int pausedFd = -1;
   explicit FirstProgram(const std::function<void(const std::function<void()>& pause)>& first);
+  // Lets the child go on to its next pause: false when it ended before one.
+  bool goOn() const;
   // Lets the child go on and waits for it: its exit code, -1 when it did not exit.
   int finish() const;
 };
@@ -44,5 +47,7 @@ int asAnOrdinaryUser(const std::function<int()>& f);
 
 // The kind of FileError `f` throws (100 when none), as asAnOrdinaryUser runs it.
 FileError::Kind refusalAsAnotherUser(const std::function<void()>& f);
+// The same, in another program of this user (a child process).
+FileError::Kind refusalInAnotherProgram(const std::function<void()>& f);
 
 }  // namespace kv::testing

@@ -64,6 +64,25 @@ TEST_F(DesktopTest, WindowRendersItsControlsAndItsDrawing) {
   EXPECT_TRUE(green);
 }
 
+// The focus the window gives a button, an option, a check box or a tab strip is drawn: the control looks
+// otherwise with the focus than without it.
+TEST_F(DesktopTest, TheFocusedControlShowsTheFocusMark) {
+  session.app().forms().show("frmDesk");
+  frmDesk& w = window();
+  session.backend().flush();
+  QCoreApplication::processEvents();  // the window becomes the active one
+  ASSERT_TRUE(session.widgetOf(w)->isActiveWindow());
+  for (Control* c : std::initializer_list<Control*>{&w.cmdA, &w.optA, &w.chkA, &w.tabA}) {
+    w.txtA.SetFocus();
+    session.backend().flush();
+    const QImage without = widget(*c)->grab().toImage();
+    c->SetFocus();
+    session.backend().flush();
+    EXPECT_TRUE(widget(*c)->hasFocus()) << c->Name();
+    EXPECT_NE(widget(*c)->grab().toImage(), without) << c->Name();
+  }
+}
+
 TEST_F(DesktopTest, ClicksAndTheCloseBoxBecomeTheWindowsEvents) {
   session.app().forms().show("frmDesk");
   frmDesk& w = window();

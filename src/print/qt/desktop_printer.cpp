@@ -56,8 +56,10 @@ QString qtText(std::string_view cp1254) {
   return s;
 }
 
-// The fonts of Windows a printer offers, drawn by the faces that stand in for them.
-constexpr const char* kPrinterFonts[] = {"Times New Roman", "Times New Roman Tur", "Arial", "Arial Tur"};
+// Whether `name` is one of the fonts of Windows a printer offers, drawn by the faces that stand in for them.
+bool printerFont(std::string_view name) {
+  return std::ranges::any_of(kWindowsFonts, [name](const WindowsFont& f) { return f.printed && f.name == name; });
+}
 
 class DesktopDevice : public Device {
  public:
@@ -143,7 +145,8 @@ DesktopDevice::DesktopDevice(const Options& options) : options_(options) {
 
 std::vector<std::string> DesktopDevice::fonts() {
   std::vector<std::string> list;
-  for (const char* name : kPrinterFonts) list.emplace_back(name);
+  for (const WindowsFont& f : kWindowsFonts)
+    if (f.printed) list.emplace_back(f.name);
   for (const QString& name : installed_)
     if (auto own = fromUtf8(name.toStdString())) list.push_back(*own);  // a name the program can write
   return list;
@@ -155,7 +158,7 @@ PageArea DesktopDevice::printableArea() {
 }
 
 QString DesktopDevice::family(const std::string& name) const {
-  if (std::find(std::begin(kPrinterFonts), std::end(kPrinterFonts), name) != std::end(kPrinterFonts)) {
+  if (printerFont(name)) {
     for (const char* candidate : standInFaces(name))
       if (installed_.contains(QLatin1String(candidate), Qt::CaseInsensitive)) return QLatin1String(candidate);
     return {};

@@ -8,9 +8,9 @@
 // jobs before the document begins, and whether it took the job when it ends; a printer that refuses jobs,
 // a stopped queue or a job turned down is a printer that is not ready.
 //
-// Fonts: "Times New Roman" and "Arial", and their "Tur" names, print in the metric-compatible Liberation
-// Serif and Liberation Sans, or DejaVu Serif and DejaVu Sans where those are missing; any other installed
-// family by its own name. The font list offers those four names, then the installed families.
+// Fonts: the fonts of Windows that a printer offers (base/windows_fonts.h) print in the faces that stand in
+// for them, of the same widths where those are installed; any other installed family by its own name. The
+// font list offers those fonts first, then the installed families.
 //
 // A PDF is written into a hidden temporary file of the working folder and takes its name only when the
 // document has ended well; an aborted or failed document leaves no file behind, and a printer job is

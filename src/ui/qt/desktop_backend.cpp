@@ -249,6 +249,12 @@ void DesktopBackend::syncFocus(Form& form) {
   QWidget* has = QApplication::focusWidget();
   if (has == target || (has && controlOf_.count(has) && controlOf_[has] == form.ActiveControl())) return;
   target->setFocus(Qt::OtherFocusReason);
+  // Every key comes to the windows, Tab too, and their focus is moved here, never by Qt's own Tab: Qt never
+  // learns that the keyboard moves it, and its styles draw the focus mark (a button's focus frame, the
+  // outline round an option's or a check box's caption, the selected tab's) only in a window whose focus
+  // the keyboard has moved. The windows are driven by the keyboard, so each move marks its window as such,
+  // after the move (a style may unmark it at a focus change that Qt did not see come from Tab).
+  target->window()->setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void DesktopBackend::syncPointer() {
