@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "base/text.h"
+#include "files/file_calls.h"
 #include "files/file_error.h"
 #include "files/file_faults.h"
 #include "files/file_names.h"
@@ -90,8 +91,8 @@ LockFile openLockFile(const std::string& path, const std::string& lockName) {
       // Not there, and not to be made: the folder cannot be written, the disk is full or failing.
       if (f.fd < 0) throw FileError(FileError::Kind::LockNotMade, FileOp::Open, lockName, errno);
       f.made = true;
-      // Where the mode cannot be set, another user is refused the company, which is safe.
-      (void)::fchmod(f.fd, 0666);
+      // Whatever the umask left it (giveMode: a mode that cannot be set refuses another user, which is safe).
+      files_internal::giveMode(f.fd, 0666);
     }
     if (f.fd < 0) unusable(lockName, errno);
     // Opened, a folder or a device, a pipe or a socket is still no file to lock.
@@ -259,9 +260,6 @@ void letGo(const std::string& path, int fd, int dataFd = kNoLock) {
   ::close(fd);
 }
 
-// The name no company can have: the backups' own.
-constexpr std::string_view kBackups = "952KLVR";
-
 FileError lostError(std::string_view company, int error = 0, std::string_view detail = {}) {
   return FileError(FileError::Kind::LockLost, FileOp::Lock, lockFileName(company), error,
                    detail.empty() ? std::string_view("the company's lock was taken by another program") : detail);
@@ -420,8 +418,8 @@ std::optional<LeftAs> leftUnfinished(std::string_view company) {
   return it->second;
 }
 
-BackupsHold::BackupsHold() : path_(keyOf(kBackups)) {
-  const std::string name = lockFileName(kBackups);
+BackupsHold::BackupsHold() : path_(keyOf(files_internal::kBackupStem)) {
+  const std::string name = lockFileName(files_internal::kBackupStem);
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   for (;;) {
     Taken taken;
