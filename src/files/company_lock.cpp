@@ -30,6 +30,7 @@ constexpr int kNoLock = -1;  // the folder goes without the lock
 struct Held {
   int fd = kNoLock;      // the lock file's, locked
   int dataFd = kNoLock;  // the product file's, locked past its end (kDataLockAt)
+  std::string dataPath;  // the product file's path, as the folder listed it when it was locked
   int holders = 0;
   bool withoutLocks = false;  // the disk keeps no locks: the company is used without them
   bool lost = false;          // another program took the company from under a lock file removed or replaced
@@ -226,6 +227,7 @@ constexpr off_t kDataLockAt = off_t{1} << 40;
 struct DataTaken {
   int fd = kNoLock;
   bool byAnother = false;
+  std::string path;
 };
 
 // Locks the company's product file where it is there (a new company has none yet); a product file that
@@ -245,10 +247,10 @@ DataTaken takeDataLock(std::string_view company) {
   lock.l_whence = SEEK_SET;
   lock.l_start = kDataLockAt;
   lock.l_len = 1;
-  if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return {fd};
+  if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return {fd, false, path->string()};
   const int error = errno;
   ::close(fd);
-  return {kNoLock, error == EAGAIN || error == EACCES};
+  return {kNoLock, error == EAGAIN || error == EACCES, {}};
 }
 
 // Only a program that holds every lock the file system takes removes the lock file, which it does while it
@@ -307,13 +309,16 @@ void CompanyLock::take(std::string_view company) {
         throw locked();
       }
       held.dataFd = data.fd;
+      held.dataPath = data.path;
     }
     it = locks().held.emplace(key, held).first;
   } else if (it->second.lost) {
     throw lostError(company);
   } else if (it->second.fd != kNoLock && it->second.dataFd == kNoLock) {
     // A new company's product file is locked once it is there.
-    it->second.dataFd = takeDataLock(company).fd;
+    const DataTaken data = takeDataLock(company);
+    it->second.dataFd = data.fd;
+    it->second.dataPath = data.path;
   }
   ++it->second.holders;
   key_ = key;
@@ -364,8 +369,8 @@ void keepHeld(std::string_view company) {
       ::close(h.fd);  // the file its name no longer leads to: not this program's to remove
       h.fd = again.fd;
     }
-    const std::optional<fs::path> data = files_internal::listedPath(std::string(company) + ".DAT");
-    if (data && (h.dataFd == kNoLock || !sameFile(h.dataFd, data->string()))) {
+    // The product file a whole-file job has put in place since, or a new company's first.
+    if (h.dataFd == kNoLock || !sameFile(h.dataFd, h.dataPath)) {
       const DataTaken again = takeDataLock(company);
       if (again.byAnother) {
         h.lost = true;
@@ -373,6 +378,7 @@ void keepHeld(std::string_view company) {
       }
       if (h.dataFd != kNoLock) ::close(h.dataFd);
       h.dataFd = again.fd;
+      h.dataPath = again.path;
     }
   } catch (const FileError& e) {
     if (e.kind() == FileError::Kind::LockLost) throw;

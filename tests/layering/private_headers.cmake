@@ -12,7 +12,7 @@
 # header says that anything may include it, and a source outside the layer that includes that header and
 # the side files' format: the proof that such includes are found.
 cmake_policy(VERSION 3.25)
-set(_public files.h folder_files.h backups_notice.h file_faults.h file_modes.h file_error.h working_folder.h
+set(_public files.h open_files.h folder_files.h backups_notice.h file_faults.h file_modes.h file_error.h working_folder.h
             file_command.h command_recovery.h file_replacement.h company_lock.h file_error_message.h)
 set(_forTests side_file_format.h)
 
