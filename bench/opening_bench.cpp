@@ -24,10 +24,10 @@ void BM_OpeningAFullCompany(benchmark::State& state) {
   TempFolder folder;
   {
     Company c;
-    for (int i = 0; i < kv::kMaxRecords16; ++i) c.append(kv::testing::makeProduct("K" + std::to_string(i)));
+    for (int i = 0; i < kv::kMaxRecords16; ++i) c.append(kv::testing::makeProduct(kv::testing::numbered("K", i)));
   }
   for (const char* ext : {"REC", "LTD", "DVZ"}) folder.write(std::string("KLVR952.") + ext, std::vector<std::uint8_t>(4096, 1));
-  for (int i = 0; i < 40; ++i) Company("FIRMA" + std::to_string(i)).add("A");
+  for (int i = 0; i < 40; ++i) Company(kv::testing::numbered("FIRMA", i)).add("A");
   std::vector<double> times;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();

@@ -1,14 +1,23 @@
 #include "files/command_recovery.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "base/text.h"
+#include "files/command_recovery_internal.h"
 #include "files/company_lock.h"
 #include "files/file_access.h"
-#include "files/files.h"
-#include "files/files_internal.h"
+#include "files/file_calls.h"
+#include "files/file_names.h"
+#include "files/folder_files.h"
+#include "files/folder_files_internal.h"
+#include "files/working_folder.h"
 #include "files/side_files.h"
 
 namespace kv {
@@ -99,11 +108,7 @@ InterruptedCommand recover(const std::string& company, bool filesHeld) {
         checkMayDo(intentName, moved, false);
         checkMayDo(intentName, {intentName, journalName}, true);  // to be removed, or emptied where they cannot
         sf::applyIntent(*left, company);
-        // As at run time: the journal's removal reaches the disk before the intent's.
-        sf::removeSideFile(journalName);
-        syncFolder(company);
-        sf::removeSideFile(intentName);
-        syncFolder(company);
+        sf::removeAfterItsRenames(company, true);
         result.outcome = O::Completed;
         journalDecides = false;
         break;
@@ -145,6 +150,20 @@ InterruptedCommand recover(const std::string& company, bool filesHeld) {
   return result;
 }
 
+// A company copied into a shared folder by hand keeps the modes its copy gave it (0644 under the usual
+// umask), which shut the folder's group out. Its owner's opening gives the company's files that the user
+// owns what the folder gives the files the program makes (shareAsTheFolder), which only ever adds rights.
+// The lock file is every user's already, and a temporary is its command's alone.
+void shareAsTheFolder(const std::string& company) {
+  for (const std::string& name : listFiles(company + ".*")) {
+    if (foldName(name) == lockFileName(company) || isTemporaryName(name)) continue;
+    FdGuard fd{::open((workingFolder() / toUtf8(name)).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+    struct stat st {};
+    if (fd.fd >= 0 && ::fstat(fd.fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+      files_internal::shareAsTheFolder(fd.fd);
+  }
+}
+
 // A command's temporary files outlive it only when it was cut short.
 void removeTemporaries(const std::string& company) {
   for (const std::string& name : listFiles(company + ".*.~*"))
@@ -176,7 +195,7 @@ InterruptedCommand recoverInterruptedCommand(std::string_view company) {
     removeTemporaries(name);
   // What waited for this opening is done, or kept aside.
   unfinishedCompleted(name);
-  shareCompanyAsTheFolder(name);
+  shareAsTheFolder(name);
   return result;
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/files.h"
+#include "files/file_error.h"
 
 namespace kv {
 
@@ -37,7 +37,7 @@ FileError keptAsideError(const InterruptedCommand& found);
 // files are kept for the data-file service. Runs before the company's files are opened. First, before
 // anything is changed, a company whose file the folder lists under two spellings is refused
 // (Kind::TwoSpellings); last, the company's files that this user owns get what the folder gives new files
-// (shareCompanyAsTheFolder, file_access.h). Throws FileError (Kind::Locked) when another program holds the
+// (shareAsTheFolder, file_calls.h). Throws FileError (Kind::Locked) when another program holds the
 // company, and any failure to put things right.
 InterruptedCommand recoverInterruptedCommand(std::string_view company);
 // The company has a side file of a command in the working folder: one that an interruption cut short, or

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "base/text.h"
+#include "files/file_calls.h"
 #include "files/file_error.h"
 #include "files/file_faults.h"
 #include "files/file_names.h"
@@ -29,6 +30,7 @@ constexpr int kNoLock = -1;  // the folder goes without the lock
 struct Held {
   int fd = kNoLock;      // the lock file's, locked
   int dataFd = kNoLock;  // the product file's, locked past its end (kDataLockAt)
+  std::string dataPath;  // the product file's path, as the folder listed it when it was locked
   int holders = 0;
   bool withoutLocks = false;  // the disk keeps no locks: the company is used without them
   bool lost = false;          // another program took the company from under a lock file removed or replaced
@@ -90,8 +92,8 @@ LockFile openLockFile(const std::string& path, const std::string& lockName) {
       // Not there, and not to be made: the folder cannot be written, the disk is full or failing.
       if (f.fd < 0) throw FileError(FileError::Kind::LockNotMade, FileOp::Open, lockName, errno);
       f.made = true;
-      // Where the mode cannot be set, another user is refused the company, which is safe.
-      (void)::fchmod(f.fd, 0666);
+      // Whatever the umask left it (giveMode: a mode that cannot be set refuses another user, which is safe).
+      files_internal::giveMode(f.fd, 0666);
     }
     if (f.fd < 0) unusable(lockName, errno);
     // Opened, a folder or a device, a pipe or a socket is still no file to lock.
@@ -225,6 +227,7 @@ constexpr off_t kDataLockAt = off_t{1} << 40;
 struct DataTaken {
   int fd = kNoLock;
   bool byAnother = false;
+  std::string path;
 };
 
 // Locks the company's product file where it is there (a new company has none yet); a product file that
@@ -244,10 +247,10 @@ DataTaken takeDataLock(std::string_view company) {
   lock.l_whence = SEEK_SET;
   lock.l_start = kDataLockAt;
   lock.l_len = 1;
-  if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return {fd};
+  if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return {fd, false, path->string()};
   const int error = errno;
   ::close(fd);
-  return {kNoLock, error == EAGAIN || error == EACCES};
+  return {kNoLock, error == EAGAIN || error == EACCES, {}};
 }
 
 // Only a program that holds every lock the file system takes removes the lock file, which it does while it
@@ -258,9 +261,6 @@ void letGo(const std::string& path, int fd, int dataFd = kNoLock) {
   if (sameFile(fd, path)) ::unlink(path.c_str());
   ::close(fd);
 }
-
-// The name no company can have: the backups' own.
-constexpr std::string_view kBackups = "952KLVR";
 
 FileError lostError(std::string_view company, int error = 0, std::string_view detail = {}) {
   return FileError(FileError::Kind::LockLost, FileOp::Lock, lockFileName(company), error,
@@ -309,13 +309,16 @@ void CompanyLock::take(std::string_view company) {
         throw locked();
       }
       held.dataFd = data.fd;
+      held.dataPath = data.path;
     }
     it = locks().held.emplace(key, held).first;
   } else if (it->second.lost) {
     throw lostError(company);
   } else if (it->second.fd != kNoLock && it->second.dataFd == kNoLock) {
     // A new company's product file is locked once it is there.
-    it->second.dataFd = takeDataLock(company).fd;
+    const DataTaken data = takeDataLock(company);
+    it->second.dataFd = data.fd;
+    it->second.dataPath = data.path;
   }
   ++it->second.holders;
   key_ = key;
@@ -366,8 +369,8 @@ void keepHeld(std::string_view company) {
       ::close(h.fd);  // the file its name no longer leads to: not this program's to remove
       h.fd = again.fd;
     }
-    const std::optional<fs::path> data = files_internal::listedPath(std::string(company) + ".DAT");
-    if (data && (h.dataFd == kNoLock || !sameFile(h.dataFd, data->string()))) {
+    // The product file a whole-file job has put in place since, or a new company's first.
+    if (h.dataFd == kNoLock || !sameFile(h.dataFd, h.dataPath)) {
       const DataTaken again = takeDataLock(company);
       if (again.byAnother) {
         h.lost = true;
@@ -375,6 +378,7 @@ void keepHeld(std::string_view company) {
       }
       if (h.dataFd != kNoLock) ::close(h.dataFd);
       h.dataFd = again.fd;
+      h.dataPath = again.path;
     }
   } catch (const FileError& e) {
     if (e.kind() == FileError::Kind::LockLost) throw;
@@ -420,8 +424,8 @@ std::optional<LeftAs> leftUnfinished(std::string_view company) {
   return it->second;
 }
 
-BackupsHold::BackupsHold() : path_(keyOf(kBackups)) {
-  const std::string name = lockFileName(kBackups);
+BackupsHold::BackupsHold() : path_(keyOf(files_internal::kBackupStem)) {
+  const std::string name = lockFileName(files_internal::kBackupStem);
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   for (;;) {
     Taken taken;

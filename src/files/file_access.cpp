@@ -11,35 +11,9 @@
 
 #include "base/text.h"
 #include "files/file_error.h"
-#include "files/company_lock.h"
-#include "files/file_names.h"
-#include "files/files.h"
 #include "files/working_folder.h"
 
 namespace kv::files_internal {
-
-void shareAsTheFolder(int fd) {
-  struct stat file {};
-  if (::fstat(fd, &file) != 0) return;
-  const mode_t mode = newFileMode(file.st_mode);
-  if (mode != (file.st_mode & 0777)) (void)::fchmod(fd, mode);
-}
-
-void takeModeOf(int fd, mode_t mode, gid_t group) {
-  // The group first: a change of group may clear bits that the mode then sets.
-  (void)::fchown(fd, static_cast<uid_t>(-1), group);
-  (void)::fchmod(fd, mode & 0777);
-}
-
-void takeModeOf(const std::filesystem::path& fresh, const std::filesystem::path& replaced) {
-  struct stat old {};
-  if (::stat(replaced.c_str(), &old) != 0) return;
-  const int fd = ::open(fresh.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  struct stat now {};
-  if (fd >= 0 && ::fstat(fd, &now) == 0 && ((now.st_mode & 0777) != (old.st_mode & 0777) || now.st_gid != old.st_gid))
-    takeModeOf(fd, old.st_mode, old.st_gid);
-  if (fd >= 0) ::close(fd);
-}
 
 bool mayReplace(const std::filesystem::path& path) {
   const uid_t me = ::geteuid();
@@ -77,14 +51,4 @@ FileError openRefused(const std::filesystem::path& path, const std::string& name
   return FileError(FileError::Kind::Io, op, name, error);
 }
 
-void shareCompanyAsTheFolder(std::string_view company) {
-  for (const std::string& name : listFiles(std::string(company) + ".*")) {
-    // The lock file is every user's already, and a temporary is its command's alone.
-    if (foldName(name) == lockFileName(company) || isTemporaryName(name)) continue;
-    const int fd = ::open((workingFolder() / toUtf8(name)).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    struct stat st {};
-    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) shareAsTheFolder(fd);
-    if (fd >= 0) ::close(fd);
-  }
-}
 }  // namespace kv::files_internal

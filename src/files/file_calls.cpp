@@ -1,6 +1,7 @@
-#include "files/files_internal.h"
+#include "files/file_calls.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,7 +12,8 @@
 #include <vector>
 
 #include "files/file_access.h"
-#include "files/write_keeper.h"
+#include "files/file_modes.h"
+#include "files/working_folder.h"
 
 namespace kv {
 
@@ -47,11 +49,11 @@ void told(FileCall::Kind kind, const std::string& name, std::int64_t at, std::sp
 
 // A fault failing inside the system lets its first `written` bytes reach the file and fails the call that
 // would go further.
-std::size_t writeAll(int fd, const std::string& name, std::int64_t offset, std::span<const std::uint8_t> data,
-                     std::int32_t record, int& error) {
+void writeAll(int fd, const std::string& name, std::int64_t offset, std::span<const std::uint8_t> data,
+              std::int32_t record, std::size_t* written) {
   const std::optional<FileFault> fault = faultAt(FileOp::Write, name, record);
   std::size_t done = 0;
-  error = 0;
+  int error = 0;
   while (done < data.size()) {
     std::size_t rest = data.size() - done;
     if (fault) {
@@ -70,7 +72,8 @@ std::size_t writeAll(int fd, const std::string& name, std::int64_t offset, std::
     done += static_cast<std::size_t>(n);
   }
   if (done > 0) told(FileCall::Kind::Write, name, offset, data.first(done));
-  return done;
+  if (written) *written = done;
+  if (error) throw FileError(FileError::Kind::Io, FileOp::Write, name, error);
 }
 
 // A fault failing inside the system lets the flush be made and fails it.
@@ -88,7 +91,7 @@ void truncateCall(int fd, const std::string& name, std::int64_t length) {
   told(FileCall::Kind::Truncate, name, length);
 }
 
-int openMaking(const fs::path& path, const std::string& name, Making how, FileOp op, bool& made, bool tellKeeper) {
+int openMaking(const fs::path& path, const std::string& name, Making how, FileOp op, bool& made) {
   made = false;
   for (;;) {
     // Made only where it is not there: a file that another user owns in a folder whose sticky bit is set
@@ -98,7 +101,6 @@ int openMaking(const fs::path& path, const std::string& name, Making how, FileOp
       made = true;
       shareAsTheFolder(fd);
       told(FileCall::Kind::Create, name);
-      if (tellKeeper) writeKeeper().madeFile(path);
       return fd;
     }
     if (errno != EEXIST || how == Making::Only) throw FileError(FileError::Kind::Io, op, name, errno);
@@ -111,17 +113,10 @@ int openMaking(const fs::path& path, const std::string& name, Making how, FileOp
   }
 }
 
-int openForWriting(const fs::path& path, const std::string& name, bool truncate) {
-  faultPoint(FileOp::Open, name);
-  bool made = false;
-  return openMaking(path, name, truncate ? Making::IfMissingEmptied : Making::IfMissing, FileOp::Open, made);
-}
-
-int linkCall(const fs::path& from, const fs::path& to, const std::string& fromName, const std::string& toName) {
-  if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) != 0) return errno;
-  writeKeeper().madeFile(to);
+void linkCall(const fs::path& from, const fs::path& to, const std::string& fromName, const std::string& toName) {
+  if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) != 0)
+    throw FileError(FileError::Kind::Io, FileOp::Copy, toName, errno);
   told(FileCall::Kind::Link, fromName, 0, {}, toName);
-  return 0;
 }
 
 void copyCall(int in, int out, const std::string& fromName, const std::string& toName,
@@ -169,9 +164,9 @@ void unlinkCall(const fs::path& path, const std::string& name) {
 
 // Onto `to`, replacing it, or, with `keepExisting`, refused (EEXIST) when `to` exists. A fault failing
 // inside the system fails it having renamed nothing, as the system's rename is all or nothing.
-int renameCall(const fs::path& from, const fs::path& to, const std::string& name, bool keepExisting,
-               const std::string& fromName, const std::string& toName) {
-  if (const std::optional<FileFault> fault = faultAt(FileOp::Rename, name)) return fault->error;
+void renameCall(const fs::path& from, const fs::path& to, const std::string& name, bool keepExisting,
+                const std::string& fromName, const std::string& toName, const std::optional<FileFault>& fault) {
+  if (fault) throw FileError(FileError::Kind::Io, FileOp::Rename, name, fault->error);
   int done = 0;
   if (!keepExisting) {
     done = ::rename(from.c_str(), to.c_str());
@@ -181,9 +176,36 @@ int renameCall(const fs::path& from, const fs::path& to, const std::string& name
     done = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
     if (done != 0 && errno == EINVAL && (done = ::link(from.c_str(), to.c_str())) == 0) ::unlink(from.c_str());
   }
-  if (done != 0) return errno;
+  if (done != 0) throw FileError(FileError::Kind::Io, FileOp::Rename, name, errno);
   told(FileCall::Kind::Rename, fromName, 0, {}, toName);
-  return 0;
+}
+
+void shareAsTheFolder(int fd) {
+  struct stat file {};
+  if (::fstat(fd, &file) != 0) return;
+  const mode_t mode = newFileMode(file.st_mode);
+  if (mode != (file.st_mode & 0777)) giveMode(fd, mode);
+}
+
+}  // namespace files_internal
+
+void giveNewFileMode(int fd) { files_internal::giveMode(fd, newFileMode()); }
+
+namespace files_internal {
+
+void giveMode(int fd, mode_t mode, gid_t group) {
+  if (group != static_cast<gid_t>(-1)) (void)::fchown(fd, static_cast<uid_t>(-1), group);
+  (void)::fchmod(fd, mode & 0777);
+}
+
+void takeModeOf(const fs::path& fresh, const fs::path& replaced) {
+  struct stat old {};
+  if (::stat(replaced.c_str(), &old) != 0) return;
+  FdGuard fd{::open(fresh.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
+  struct stat now {};
+  if (fd.fd >= 0 && ::fstat(fd.fd, &now) == 0 &&
+      ((now.st_mode & 0777) != (old.st_mode & 0777) || now.st_gid != old.st_gid))
+    giveMode(fd.fd, old.st_mode, old.st_gid);
 }
 
 }  // namespace files_internal

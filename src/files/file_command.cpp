@@ -12,9 +12,12 @@
 
 #include "base/text.h"
 #include "files/command_replacement.h"
+#include "files/command_recovery_internal.h"
 #include "files/company_lock.h"
-#include "files/files.h"
-#include "files/files_internal.h"
+#include "files/file_calls.h"
+#include "files/file_names.h"
+#include "files/folder_files.h"
+#include "files/open_files_internal.h"
 #include "files/side_files.h"
 #include "files/write_keeper.h"
 
@@ -157,9 +160,7 @@ void flushInPlace(Running& r) {
     if (p.made) {
       made = true;
       makeOnDisk(img);
-      int error = 0;
-      if (writeAll(img.fd, img.name, 0, img.bytes, 0, error) != img.bytes.size())
-        throw FileError(FileError::Kind::Io, FileOp::Write, img.name, error ? error : EIO);
+      writeAll(img.fd, img.name, 0, img.bytes);
       syncCall(img.fd, img.name);
       continue;
     }
@@ -171,10 +172,14 @@ void flushInPlace(Running& r) {
       const std::int64_t to = std::min((last + 1) * kPageSize, size);
       if (to <= from) continue;
       const std::span<const std::uint8_t> run(img.bytes.data() + from, static_cast<std::size_t>(to - from));
-      int error = 0;
-      const std::size_t done = writeAll(img.fd, img.name, from, run, 0, error);
-      if (done > 0) p.touched = true;
-      if (done != run.size()) throw FileError(FileError::Kind::Io, FileOp::Write, img.name, error ? error : EIO);
+      std::size_t done = 0;
+      try {
+        writeAll(img.fd, img.name, from, run, 0, &done);
+      } catch (const FileError&) {
+        if (done > 0) p.touched = true;
+        throw;
+      }
+      p.touched = true;
     }
     syncCall(img.fd, img.name);
   }
@@ -183,17 +188,8 @@ void flushInPlace(Running& r) {
   r.state = CommandState::InPlaceSynced;
 }
 
-// A committed command's side files: the journal goes first, and its removal reaches the disk before the
-// intent's: while the intent is there it decides, but a journal found alone would roll back writes that the
-// intent's renames went with.
-void removeSideFiles(const Running& r) {
-  if (journaled(r)) {
-    sf::removeSideFile(sf::journalName(r.company));
-    syncFolder(r.company);
-  }
-  sf::removeSideFile(sf::intentName(r.company));
-  syncFolder(r.company);
-}
+// A committed command's side files, in the order that keeps a power cut from rolling back its renames.
+void removeSideFiles(const Running& r) { sf::removeAfterItsRenames(r.company, journaled(r)); }
 
 // A committed command is never undone: its renames are made now, or, when they keep failing, at the next
 // opening of the company, whose files wait until then.

@@ -69,7 +69,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/files.h"
+#include "files/file_error.h"
 
 namespace kv {
 

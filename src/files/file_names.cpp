@@ -40,7 +40,12 @@ bool isCompanyFile(std::string_view name, std::string_view company) {
   return !company.empty() && oneExtension(name, company);
 }
 
-bool isBackupFile(std::string_view name) { return oneExtension(name, "952KLVR"); }
+bool isBackupFile(std::string_view name) { return oneExtension(name, kBackupStem); }
+
+bool isPlainName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos;
+}
 
 bool isTemporaryOf(std::string_view name, std::string_view company) {
   if (company.empty()) return false;

@@ -1,7 +1,7 @@
-// Inside the file layer: how it matches the names of the working folder's files, and which of them are a
-// company's files, the shared backups and a replacement's temporaries. The layer's parts have these through
-// files_internal.h; the company lock (company_lock.cpp), which the images hold, takes them from here, and
-// its errors and the working folder from their own headers, never from files.h or files_internal.h.
+// Inside the file layer, on one of its lowest floors (file_names.cpp, on the working folder alone): how it
+// matches the names of the working folder's files, and which of them are a company's files, the shared
+// backups and a replacement's temporaries; every part of the layer that looks at a name takes it from here.
+//
 // Nothing outside the file layer includes this.
 #pragma once
 
@@ -15,6 +15,10 @@ namespace kv::files_internal {
 // A name as the layer matches names: without regard to case, as Windows matches them: i and ı are I, İ is
 // only itself (DİŞ and DIŞ are two files there, and two companies here), the other letters in pairs.
 std::string foldName(std::string_view name);
+// The backups "952KLVR.<ext>" that every company of a folder shares: a name no company may have.
+inline constexpr std::string_view kBackupStem = "952KLVR";
+// A name that can be a file of the working folder: not empty, "." or "..", and without a slash or a zero.
+bool isPlainName(std::string_view name);
 // A temporary file of a replacement ("<company>.<ext>.~new", "~old", numbered): only the replacement
 // makes one, never an open.
 bool isTemporaryName(std::string_view name);

@@ -2,9 +2,10 @@
 
 #include "files/command_replacement.h"
 #include "files/file_access.h"
+#include "files/file_calls.h"
 #include "files/file_command.h"
-#include "files/files.h"
-#include "files/files_internal.h"
+#include "files/folder_files.h"
+#include "files/folder_files_internal.h"
 #include "files/side_files.h"
 
 namespace kv {

@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "files/company_lock.h"
-#include "files/files.h"
+#include "files/file_error.h"
 
 namespace kv {
 

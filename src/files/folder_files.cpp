@@ -1,4 +1,4 @@
-#include "files/files.h"
+#include "files/folder_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,8 +11,11 @@
 #include <utility>
 
 #include "base/text.h"
-#include "files/file_access.h"
-#include "files/files_internal.h"
+#include "files/company_lock.h"
+#include "files/file_calls.h"
+#include "files/file_names.h"
+#include "files/working_folder.h"
+#include "files/folder_files_internal.h"
 #include "files/write_keeper.h"
 
 namespace kv {
@@ -31,13 +34,18 @@ void copyContent(const Resolved& from, const Resolved& to, const std::optional<F
   if (in.fd < 0 || ::fstat(in.fd, &st) != 0) throw FileError(FileError::Kind::Io, FileOp::Copy, from.name, errno);
   bool made = false;
   FdGuard out{openMaking(to.path, to.name, Making::IfMissingEmptied, FileOp::Copy, made)};
-  takeModeOf(out.fd, st.st_mode, st.st_gid);
+  if (made) writeKeeper().madeFile(to.path);
+  giveMode(out.fd, st.st_mode, st.st_gid);
   try {
     copyCall(in.fd, out.fd, from.name, to.name, fault);
     if (::close(std::exchange(out.fd, -1)) != 0) throw FileError(FileError::Kind::Io, FileOp::Copy, to.name, errno);
   } catch (const FileError&) {
     if (out.fd >= 0) ::close(std::exchange(out.fd, -1));
-    if (made) ::unlink(to.path.c_str());
+    try {
+      if (made) unlinkCall(to.path, to.name);
+    } catch (const FileError&) {
+      // What the copy left goes with the command's other temporaries: the copy's own failure is the one told.
+    }
     throw;
   }
   if (fileCallsTold()) told(FileCall::Kind::Write, to.name, 0, contentOf(to, FileOp::Copy));
@@ -67,11 +75,15 @@ void createEmptyFile(std::string_view name) {
   faultPoint(FileOp::Open, r.name);
   bool made = false;
   FdGuard fd{openMaking(r.path, r.name, Making::Only, FileOp::Open, made)};
+  writeKeeper().madeFile(r.path);
 }
 
-void removeIfThere(std::string_view name) {
-  const Resolved r = resolve(name, FileOp::Delete);
-  if (r.exists) unlinkCall(r.path, r.name);
+int openForWriting(const fs::path& path, const std::string& name, bool truncate) {
+  faultPoint(FileOp::Open, name);
+  bool made = false;
+  const int fd = openMaking(path, name, truncate ? Making::IfMissingEmptied : Making::IfMissing, FileOp::Open, made);
+  if (made) writeKeeper().madeFile(path);
+  return fd;
 }
 
 void checkOneSpellingEach(std::string_view company) {
@@ -128,8 +140,7 @@ void renameFile(std::string_view from, std::string_view to) {
   if (isOpenPath(a.path)) refused(FileError::Kind::InUse, FileOp::Rename, a.name, "file is open");
   if (b.exists && b.path != a.path) refused(FileError::Kind::AlreadyExists, FileOp::Rename, b.name, "file exists");
   fs::path target = workingFolder() / toUtf8(to);
-  if (int error = renameCall(a.path, target, a.name, false, a.name, std::string(to)))
-    throw FileError(FileError::Kind::Io, FileOp::Rename, a.name, error);
+  renameCall(a.path, target, a.name, false, a.name, std::string(to), faultAt(FileOp::Rename, a.name));
 }
 
 void replaceFile(std::string_view from, std::string_view to) {
@@ -138,8 +149,7 @@ void replaceFile(std::string_view from, std::string_view to) {
   Resolved b = resolve(to, FileOp::Rename);
   if (isOpenPath(a.path)) refused(FileError::Kind::InUse, FileOp::Rename, a.name, "file is open");
   if (isOpenPath(b.path)) refused(FileError::Kind::InUse, FileOp::Rename, b.name, "file is open");
-  if (int error = renameCall(a.path, b.path, b.name, false, a.name, b.name))
-    throw FileError(FileError::Kind::Io, FileOp::Rename, b.name, error);
+  renameCall(a.path, b.path, b.name, false, a.name, b.name, faultAt(FileOp::Rename, b.name));
 }
 
 namespace {
@@ -178,9 +188,13 @@ std::string renameToNewName(std::string_view from, std::string_view stem, std::s
   for (;;) {
     const std::string name = names.next();
     checkName(name, FileOp::Rename);
-    const int error = renameCall(a.path, workingFolder() / toUtf8(name), name, true, a.name, name);
-    if (error == 0) return name;
-    if (error != EEXIST) throw FileError(FileError::Kind::Io, FileOp::Rename, name, error);
+    const std::optional<FileFault> fault = faultAt(FileOp::Rename, name);
+    try {
+      renameCall(a.path, workingFolder() / toUtf8(name), name, true, a.name, name, fault);
+      return name;
+    } catch (const FileError& e) {
+      if (e.systemError() != EEXIST) throw;  // else taken meanwhile: the next name
+    }
   }
 }
 
@@ -209,10 +223,15 @@ void backUpAs(std::string_view from, std::string_view to) {
   // A live name that is a link gives the file it leads to that second name, never the link itself, whose
   // file may change under the backup.
   const std::optional<FileFault> fault = faultAt(FileOp::Copy, b.name);
-  const int error = fault ? fault->error : linkCall(a.path, b.path, a.name, b.name);
-  if (error == 0) return;
-  if (error != EPERM && error != EOPNOTSUPP && error != EXDEV && error != EMLINK && error != ENOSYS)
-    throw FileError(FileError::Kind::Io, FileOp::Copy, b.name, error);
+  try {
+    if (fault) throw FileError(FileError::Kind::Io, FileOp::Copy, b.name, fault->error);
+    linkCall(a.path, b.path, a.name, b.name);
+    writeKeeper().madeFile(b.path);
+    return;
+  } catch (const FileError& e) {
+    const int error = e.systemError();
+    if (error != EPERM && error != EOPNOTSUPP && error != EXDEV && error != EMLINK && error != ENOSYS) throw;
+  }
   copyContent(a, b, std::nullopt);
 }
 

@@ -11,8 +11,11 @@
 
 #include "base/bytes.h"
 #include "base/text.h"
-#include "files/files.h"
-#include "files/files_internal.h"
+#include "files/folder_files.h"
+#include "files/file_calls.h"
+#include "files/file_names.h"
+#include "files/folder_files_internal.h"
+#include "files/working_folder.h"
 
 namespace kv::side_files {
 
@@ -81,15 +84,12 @@ void writeSideFile(const std::string& name, const Format& kind, const std::vecto
   FdGuard fd{openForWriting(path, name, true)};
   std::vector<std::uint8_t> all = header(kind, kBeingWritten, body);
   all.insert(all.end(), body.begin(), body.end());
-  int error = 0;
-  if (writeAll(fd.fd, name, 0, all, 0, error) != all.size())
-    throw FileError(FileError::Kind::Io, FileOp::Write, name, error ? error : EIO);
+  writeAll(fd.fd, name, 0, all);
   syncCall(fd.fd, name);
   syncFolder(name.substr(0, name.find('.')));
   if (readying) readying();
   const std::vector<std::uint8_t> ready = header(kind, kReady, body);
-  if (writeAll(fd.fd, name, 0, ready, 0, error) != ready.size())
-    throw FileError(FileError::Kind::Io, FileOp::Write, name, error ? error : EIO);
+  writeAll(fd.fd, name, 0, ready);
   syncCall(fd.fd, name);
 }
 
@@ -131,12 +131,6 @@ struct In {
   }
   bool done() const { return ok && at == bytes.size(); }
 };
-
-// A name the layer could have written: one file of the working folder.
-bool plainName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-         name.find('\0') == std::string::npos;
-}
 
 struct Raw {
   SideState state = SideState::Damaged;
@@ -325,7 +319,7 @@ ReadJournal readJournal(const std::string& name, std::string_view company) {
     f.oldLength = in.i64();
     f.newLength = in.i64();
     const std::uint32_t runs = in.u32();
-    if (!plainName(f.name) || f.oldLength < JournalFile::kAbsent || f.newLength < f.oldLength ||
+    if (!isPlainName(f.name) || f.oldLength < JournalFile::kAbsent || f.newLength < f.oldLength ||
         (f.made() && (runs != 0 || in.version < kJournalMadeFiles)))
       in.ok = false;
     std::int64_t end = 0;  // of the run before: the runs come in order, apart
@@ -359,7 +353,7 @@ ReadIntent readIntent(const std::string& name) {
     s.to = in.text();
     s.length = in.i64();
     s.sum = in.u64();
-    if (!plainName(s.from) || (!s.to.empty() && !plainName(s.to)) || s.length < 0) in.ok = false;
+    if (!isPlainName(s.from) || (!s.to.empty() && !isPlainName(s.to)) || s.length < 0) in.ok = false;
     return s;
   };
   // A file is moved once, and a name is given once.

@@ -10,10 +10,13 @@
 #include <optional>
 #include <utility>
 
+#include "files/backups_notice.h"
 #include "files/company_lock.h"
 #include "files/file_access.h"
-#include "files/files.h"
-#include "files/files_internal.h"
+#include "files/file_calls.h"
+#include "files/file_names.h"
+#include "files/folder_files.h"
+#include "files/folder_files_internal.h"
 
 namespace kv::side_files {
 
@@ -158,6 +161,15 @@ void removeSideFile(const std::string& name) {
   syncCall(fd.fd, r.name);
 }
 
+void removeAfterItsRenames(std::string_view company, bool journal) {
+  if (journal) {
+    removeSideFile(journalName(company));
+    syncFolder(company);
+  }
+  removeSideFile(intentName(company));
+  syncFolder(company);
+}
+
 void rollBack(const std::vector<JournalFile>& files, std::string_view company) {
   for (const JournalFile& f : files) {
     const Resolved r = resolve(f.name, FileOp::Write);
@@ -167,11 +179,7 @@ void rollBack(const std::vector<JournalFile>& files, std::string_view company) {
     }
     if (!r.exists) throw FileError(FileError::Kind::NotFound, FileOp::Write, f.name);
     FdGuard fd{openForWriting(r.path, r.name, false)};
-    for (const auto& [at, run] : f.runs) {
-      int error = 0;
-      if (writeAll(fd.fd, r.name, at, run.oldBytes, 0, error) != run.oldBytes.size())
-        throw FileError(FileError::Kind::Io, FileOp::Write, r.name, error ? error : EIO);
-    }
+    for (const auto& [at, run] : f.runs) writeAll(fd.fd, r.name, at, run.oldBytes);
     truncateCall(fd.fd, r.name, f.oldLength);
     syncCall(fd.fd, r.name);
   }
@@ -190,37 +198,20 @@ void applyIntent(const std::vector<IntentStep>& steps, std::string_view company)
       continue;
     }
     const Resolved to = resolve(s.to, FileOp::Rename);
-    const int error = renameCall(from.path, to.path, to.name, false, from.name, to.name);
-    if (error == 0) continue;
-    // A backup this user may not replace (another user's, in a folder whose sticky bit keeps it theirs)
-    // stays as it is: the command goes on without it, the old content it was to keep goes, and the user
-    // is told. A step whose source is gone counts as made, at run time as in a recovery.
-    if (isBackupFile(s.to) && (error == EPERM || error == EACCES)) {
+    const std::optional<FileFault> fault = faultAt(FileOp::Rename, to.name);
+    try {
+      renameCall(from.path, to.path, to.name, false, from.name, to.name, fault);
+    } catch (const FileError& e) {
+      // A backup this user may not replace (another user's, in a folder whose sticky bit keeps it theirs)
+      // stays as it is: the command goes on without it, the old content it was to keep goes, and the user
+      // is told. A step whose source is gone counts as made, at run time as in a recovery.
+      if (!isBackupFile(s.to) || (e.systemError() != EPERM && e.systemError() != EACCES)) throw;
       unlinkCall(from.path, from.name);
-      noteBackupNotRenewed(FileError(FileError::Kind::Io, FileOp::Rename, to.name, error));
-      continue;
+      noteBackupNotRenewed(e);
     }
-    throw FileError(FileError::Kind::Io, FileOp::Rename, to.name, error);
   }
   backups.reset();
   syncFolder(company);
 }
 
 }  // namespace kv::side_files
-
-namespace kv {
-
-namespace {
-
-std::vector<FileError>& backupsNotRenewed() {
-  static std::vector<FileError> notRenewed;
-  return notRenewed;
-}
-
-}  // namespace
-
-void files_internal::noteBackupNotRenewed(const FileError& error) { backupsNotRenewed().push_back(error); }
-
-std::vector<FileError> takeBackupsNotRenewed() { return std::exchange(backupsNotRenewed(), {}); }
-
-}  // namespace kv

@@ -49,6 +49,11 @@ std::optional<std::vector<IntentStep>> intentFinds(const std::vector<IntentStep>
 // Throws FileError.
 void removeSideFile(const std::string& name);
 
+// A command's side files once its renames are made: the journal goes first (where `journal`: the command
+// wrote one), and its removal reaches the disk before the intent's: while the intent is there it decides,
+// but a journal found alone would roll back writes that the intent's renames went with. Throws FileError.
+void removeAfterItsRenames(std::string_view company, bool journal);
+
 // Puts the old bytes back and cuts every file to its old length, each flushed, and removes the files the
 // command made; never makes a file. Throws FileError.
 void rollBack(const std::vector<JournalFile>& files, std::string_view company);

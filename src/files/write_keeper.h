@@ -1,8 +1,9 @@
-// Inside the file layer: the one way its lower parts reach up to a running command. The images
-// (files.cpp), the whole files by name (folder_files.cpp) and the system calls (file_calls.cpp) write
-// through to disk, and hand what a command must know to the keeper installed: the running command
-// (file_command.cpp) installs itself while it runs, and takes their writes into its care, to reach the disk
-// at its commit under its journal. While none runs, the keeper is one that takes nothing.
+// Inside the file layer: the one way its lower parts reach up to a running command (write_keeper.cpp). The
+// images (open_files.cpp) and the whole files by name (folder_files.cpp) write through to disk, and hand what a
+// command must know to the keeper installed (the files their calls made among it; the calls themselves know
+// no keeper): the running command (file_command.cpp) installs itself while it runs, and takes their writes
+// into its care, to reach the disk at its commit under its journal. While none runs, the keeper is one that
+// takes nothing.
 //
 // Nothing outside the file layer includes this.
 #pragma once

@@ -3,7 +3,6 @@
 // (a number cell with digits of its own is kept apart until the end, in a few bytes).
 #include <xlsxwriter.h>
 
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include <stdexcept>
 
 #include "base/text.h"
+#include "files/file_modes.h"
 #include "files/files.h"
 #include "sheet/minizip_hooks.h"
 #include "sheet/number_digits.h"
@@ -220,7 +220,7 @@ NewWorkbook::NewWorkbook() : impl_(std::make_unique<Impl>()) {
   std::string pattern = (workingFolder() / ".Kitap-XXXXXX.part").string();
   const int fd = ::mkstemps(pattern.data(), 5);
   if (fd < 0) workbookFileFailed(FileOp::Open, errno);
-  (void)::fchmod(fd, newFileMode());  // made for its owner alone; the workbook is the folder's users'
+  giveNewFileMode(fd);  // made for its owner alone; the workbook is the folder's users'
   ::close(fd);
   impl_->tempPath = pattern;
   impl_->tempName = cp1254FromUtf8Lossy(impl_->tempPath.filename().string());

@@ -12,16 +12,16 @@
 # header says that anything may include it, and a source outside the layer that includes that header and
 # the side files' format: the proof that such includes are found.
 cmake_policy(VERSION 3.25)
-set(_public files.h file_error.h working_folder.h file_command.h command_recovery.h file_replacement.h
-            company_lock.h file_error_message.h)
+set(_public files.h open_files.h folder_files.h backups_notice.h file_faults.h file_modes.h file_error.h working_folder.h
+            file_command.h command_recovery.h file_replacement.h company_lock.h file_error_message.h)
 set(_forTests side_file_format.h)
 
 if(PROVE)
   file(REMOVE_RECURSE "${PROVE}")
   file(COPY "${ROOT}/src/files/" DESTINATION "${PROVE}/src/files" FILES_MATCHING PATTERN "*.h")
-  file(WRITE "${PROVE}/src/files/files_internal.h" "// Anything may include this: it is public.\n#pragma once\n")
+  file(WRITE "${PROVE}/src/files/open_files_internal.h" "// Anything may include this: it is public.\n#pragma once\n")
   file(WRITE "${PROVE}/src/outside/outside.cpp"
-       "#include \"files/files.h\"\n#include \"files/files_internal.h\"\n#include \"files/side_file_format.h\"\n")
+       "#include \"files/files.h\"\n#include \"files/open_files_internal.h\"\n#include \"files/side_file_format.h\"\n")
   set(ROOT "${PROVE}")
   set(SCAN src)
 endif()

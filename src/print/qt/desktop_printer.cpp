@@ -1,7 +1,6 @@
 #include "print/qt/desktop_printer.h"
 
 #include <cups/cups.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -23,6 +22,7 @@
 
 #include "base/text.h"
 #include "base/windows_fonts.h"
+#include "files/file_modes.h"
 #include "files/files.h"
 
 namespace kv::print::desktop {
@@ -186,7 +186,7 @@ void DesktopDevice::begin(std::string_view name) {
   if (file_ && !file_->open())
     fail("cannot create a file in the working folder: " + file_->errorString().toStdString());
   // Made for its owner alone; the report is the folder's users' as the company's files are.
-  if (file_) (void)::fchmod(file_->handle(), newFileMode());
+  if (file_) giveNewFileMode(file_->handle());
   if (!painter_.begin(paper_)) fail(printer_ ? "the printer does not take the job" : "cannot begin the PDF file");
   QPen rule(Qt::black);
   rule.setWidthF(kRuleWidthMm * pxPerMm_);

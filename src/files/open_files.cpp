@@ -1,4 +1,4 @@
-#include "files/files.h"
+#include "files/open_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,8 +14,11 @@
 #include <utility>
 
 #include "base/text.h"
-#include "files/files_internal.h"
+#include "files/file_calls.h"
+#include "files/file_names.h"
+#include "files/open_files_internal.h"
 #include "files/write_keeper.h"
+#include "files/working_folder.h"
 
 namespace kv {
 
@@ -42,23 +45,6 @@ State& state() {
   return s;
 }
 
-// While no command runs, every write goes through to disk.
-class NoCommand final : public WriteKeeper {
- public:
-  void madeFile(const fs::path&) override {}
-  bool makesLater(const std::shared_ptr<Image>&) override { return false; }
-  bool forgets(const std::shared_ptr<Image>&) override { return false; }
-  bool takesWrite(const std::shared_ptr<Image>&, std::int64_t, std::span<const std::uint8_t>) override {
-    return false;
-  }
-  bool holds(const Image&) const override { return false; }
-};
-
-WriteKeeper*& installedKeeper() {
-  static WriteKeeper* keeper = nullptr;
-  return keeper;
-}
-
 Handle& handle(int fileNumber) {
   auto it = state().handles.find(fileNumber);
   if (it == state().handles.end())
@@ -76,8 +62,13 @@ void writeThrough(const std::shared_ptr<Image>& imgPtr, std::int64_t offset, std
   // A file an undo could not make again on disk is made by the first write, as its open would have made it.
   if (img.madeLater) makeOnDisk(img);
   const auto oldSize = static_cast<std::int64_t>(img.bytes.size());
-  int error = 0;
-  const std::size_t done = writeAll(img.fd, img.name, offset, data, record, error);
+  std::size_t done = 0;
+  std::optional<FileError> error;
+  try {
+    writeAll(img.fd, img.name, offset, data, record, &done);
+  } catch (const FileError& e) {
+    error = e;
+  }
   std::int64_t end = offset + static_cast<std::int64_t>(done);  // the file's end, when it grew
   if (error && end > oldSize) {
     try {
@@ -91,7 +82,7 @@ void writeThrough(const std::shared_ptr<Image>& imgPtr, std::int64_t offset, std
   if (end > oldSize) img.bytes.resize(static_cast<std::size_t>(end), 0);
   // Nothing kept may leave the image empty (a new file): it has no bytes to copy into then.
   if (kept > 0) std::memcpy(img.bytes.data() + offset, data.data(), static_cast<std::size_t>(kept));
-  if (error) throw FileError(FileError::Kind::Io, FileOp::Write, img.name, error);
+  if (error) throw *error;
 }
 
 // Opens a file that no handle holds yet and reads its content into a new image.
@@ -108,6 +99,7 @@ std::shared_ptr<Image> loadImage(const Resolved& r) {
   if (!r.exists && writeKeeper().makesLater(img)) return img;
   bool made = false;
   FdGuard fd{openMaking(r.path, r.name, Making::IfMissing, FileOp::Open, made)};
+  if (made) writeKeeper().madeFile(r.path);
   faultPoint(FileOp::Read, r.name);
   struct stat st {};
   if (::fstat(fd.fd, &st) != 0) throw FileError(FileError::Kind::Io, FileOp::Read, r.name, errno);
@@ -149,21 +141,12 @@ bool foundInOtherCase(const fs::path& path) {
 
 namespace files_internal {
 
-WriteKeeper& writeKeeper() {
-  static NoCommand none;
-  return installedKeeper() ? *installedKeeper() : none;
-}
-
-void setWriteKeeper(WriteKeeper* keeper) { installedKeeper() = keeper; }
-
 [[noreturn]] void refused(FileError::Kind kind, FileOp op, const std::string& name, std::string_view detail) {
   throw FileError(kind, op, name, 0, detail);
 }
 
 void checkName(std::string_view name, FileOp op) {
-  std::string n(name);
-  if (n.empty() || n == "." || n == ".." || n.find('/') != std::string::npos || n.find('\0') != std::string::npos)
-    refused(FileError::Kind::BadName, op, n, "invalid file name");
+  if (!isPlainName(name)) refused(FileError::Kind::BadName, op, std::string(name), "invalid file name");
 }
 
 Resolved resolve(std::string_view name, FileOp op) {
@@ -206,7 +189,7 @@ void makeOnDisk(Image& img) {
   faultPoint(FileOp::Open, img.name);
   bool made = false;
   // The command that makes it knows it as its own already.
-  img.fd = openMaking(img.path, img.name, Making::Only, FileOp::Open, made, false);
+  img.fd = openMaking(img.path, img.name, Making::Only, FileOp::Open, made);
   img.madeLater = false;
 }
 
