@@ -53,7 +53,7 @@ FolderCheck checkFolder(const fs::path& folder, bool make) {
 // A path in quotes, as the messages name it.
 std::string quoted(const fs::path& path) {
   std::string name(1, '"');
-  name += fromUtf8(path.string()).value_or(path.string());
+  name += pathName(path);
   name += '"';
   return name;
 }
@@ -63,7 +63,7 @@ std::string faultText(const FolderCheck& check, const fs::path& folder) {
   std::string text;
   switch (check.fault) {
     case FolderFault::None: return "";
-    case FolderFault::Missing: return name + " klasörü bulunamadı!..."_w;
+    case FolderFault::Missing: return missingFolderText(folder);
     case FolderFault::DanglingLink: {
       std::error_code ec;
       const fs::path leadsTo = (folder.parent_path() / fs::read_symlink(folder, ec)).lexically_normal();

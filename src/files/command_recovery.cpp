@@ -154,7 +154,7 @@ InterruptedCommand recover(const std::string& company, bool filesHeld) {
 // umask), which shut the folder's group out. Its owner's opening gives the company's files that the user
 // owns what the folder gives the files the program makes (shareAsTheFolder), which only ever adds rights.
 // The lock file is every user's already, and a temporary is its command's alone.
-void shareAsTheFolder(const std::string& company) {
+void shareOwnFilesAsTheFolder(const std::string& company) {
   for (const std::string& name : listFiles(company + ".*")) {
     if (foldName(name) == lockFileName(company) || isTemporaryName(name)) continue;
     FdGuard fd{::open((workingFolder() / toUtf8(name)).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
@@ -195,7 +195,7 @@ InterruptedCommand recoverInterruptedCommand(std::string_view company) {
     removeTemporaries(name);
   // What waited for this opening is done, or kept aside.
   unfinishedCompleted(name);
-  shareAsTheFolder(name);
+  shareOwnFilesAsTheFolder(name);
   return result;
 }
 

@@ -253,6 +253,17 @@ DataTaken takeDataLock(std::string_view company) {
   return {kNoLock, error == EAGAIN || error == EACCES, {}};
 }
 
+// Locks the product file its name leads to now in place of the one `h` holds (none at first, or none there
+// yet); false, holding what it held, where another program holds it.
+bool relockData(Held& h, std::string_view company) {
+  const DataTaken again = takeDataLock(company);
+  if (again.byAnother) return false;
+  if (h.dataFd != kNoLock) ::close(h.dataFd);
+  h.dataFd = again.fd;
+  h.dataPath = again.path;
+  return true;
+}
+
 // Only a program that holds every lock the file system takes removes the lock file, which it does while it
 // still holds them: never one whose name leads to another file now.
 void letGo(const std::string& path, int fd, int dataFd = kNoLock) {
@@ -300,25 +311,19 @@ void CompanyLock::take(std::string_view company) {
     Held held;
     held.fd = taken.fd;
     held.withoutLocks = taken.withoutLocks;
-    if (taken.fd != kNoLock) {
-      const DataTaken data = takeDataLock(company);
-      if (data.byAnother) {
-        // Its lock file was taken from under the program that holds it: this program made it anew, and
-        // removes it again, so that the holder finds its name free at its next command.
-        letGo(key, taken.fd);
-        throw locked();
-      }
-      held.dataFd = data.fd;
-      held.dataPath = data.path;
+    if (taken.fd != kNoLock && !relockData(held, company)) {
+      // Its lock file was taken from under the program that holds it: this program made it anew, and
+      // removes it again, so that the holder finds its name free at its next command.
+      letGo(key, taken.fd);
+      throw locked();
     }
     it = locks().held.emplace(key, held).first;
   } else if (it->second.lost) {
     throw lostError(company);
-  } else if (it->second.fd != kNoLock && it->second.dataFd == kNoLock) {
-    // A new company's product file is locked once it is there.
-    const DataTaken data = takeDataLock(company);
-    it->second.dataFd = data.fd;
-    it->second.dataPath = data.path;
+  } else if (it->second.fd != kNoLock && it->second.dataFd == kNoLock && !relockData(it->second, company)) {
+    // A new company's product file is locked once it is there, unless another program has taken it.
+    it->second.lost = true;
+    throw lostError(company);
   }
   ++it->second.holders;
   key_ = key;
@@ -370,15 +375,9 @@ void keepHeld(std::string_view company) {
       h.fd = again.fd;
     }
     // The product file a whole-file job has put in place since, or a new company's first.
-    if (h.dataFd == kNoLock || !sameFile(h.dataFd, h.dataPath)) {
-      const DataTaken again = takeDataLock(company);
-      if (again.byAnother) {
-        h.lost = true;
-        throw lostError(company);
-      }
-      if (h.dataFd != kNoLock) ::close(h.dataFd);
-      h.dataFd = again.fd;
-      h.dataPath = again.path;
+    if ((h.dataFd == kNoLock || !sameFile(h.dataFd, h.dataPath)) && !relockData(h, company)) {
+      h.lost = true;
+      throw lostError(company);
     }
   } catch (const FileError& e) {
     if (e.kind() == FileError::Kind::LockLost) throw;

@@ -184,14 +184,7 @@ std::string because(const FileError& e) {
 UserMessage fileErrorMessage(const FileError& error) {
   // A file that is not there because its folder is gone is told as the folder, in the words the program's
   // start tells a missing folder: the user looks for the folder, not for a file of it.
-  if (notThere(error) && workingFolderGone()) {
-    const std::string folder = workingFolder().string();
-    std::string text = "\"";
-    text += fromUtf8(folder).value_or(folder);
-    text += "\" klasörü bulunamadı!..."_w;
-    return {text, "! DOSYA HATASI !"};
-  }
-  // The company cannot be kept from a second program: it is refused, and the user is told how to mend it.
+  if (notThere(error) && workingFolderGone()) return {missingFolderText(workingFolder()), "! DOSYA HATASI !"};
   // A lock call that fails: the disk does not give the lock.
   if (error.kind() == FileError::Kind::LockUnusable && error.op() == FileOp::Lock) {
     return {"Şirketin kilit dosyası \""_w + error.fileName() + "\" kilitlenemiyor!..."_w + because(error) +
@@ -207,6 +200,7 @@ UserMessage fileErrorMessage(const FileError& error) {
                 "dönülüyor. Şirket bir programda açıkken kilit dosyasına dokunmayın..."_w,
             "! DİKKAT !"_w};
   }
+  // The company cannot be kept from a second program: it is refused, and the user is told how to mend it.
   if (error.kind() == FileError::Kind::LockUnusable) {
     std::string text = "Şirketin kilit dosyası \""_w + error.fileName() + "\" kullanılamıyor!..."_w;
     text += because(error);
@@ -272,6 +266,13 @@ UserMessage fileErrorMessageAfter(std::string_view failure, const FileError& cau
   UserMessage m = fileErrorMessage(cause);
   m.text.insert(0, std::string(failure) + "\r\r");
   return m;
+}
+
+std::string missingFolderText(const std::filesystem::path& folder) {
+  std::string text = "\"";
+  text += pathName(folder);
+  text += "\" klasörü bulunamadı!..."_w;
+  return text;
 }
 
 std::string systemErrorReason(int systemError) { return w(systemReason(systemError)); }

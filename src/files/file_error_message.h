@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,9 @@ UserMessage fileErrorMessage(const FileError& error);
 //
 //   "KLVR952.KDM" dosyasına yazılamadı!...  (Disk dolu)
 UserMessage fileErrorMessageAfter(std::string_view failure, const FileError& cause);
+
+// A folder that is not there (Windows-1254): "/home/usta/KALVOR952" klasörü bulunamadı!...
+std::string missingFolderText(const std::filesystem::path& folder);
 
 // The system's reason for a failed call (an errno value) as the file messages give it, e.g. "Erişim izni yok"
 // (Windows-1254); empty for 0.

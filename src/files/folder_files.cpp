@@ -265,7 +265,7 @@ void syncFileByName(std::string_view name) {
 void syncFolder(std::string_view company) {
   const std::string name = ".";
   auto named = [company](const FileError& e) {
-    std::string folder = fromUtf8(workingFolder().string()).value_or(workingFolder().string());
+    std::string folder = pathName(workingFolder());
     if (!company.empty()) {
       folder += '/';
       folder += company;

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "base/text.h"
+
 namespace kv {
 
 namespace {
@@ -33,6 +35,8 @@ mode_t currentUmask() {
 void setWorkingFolder(const std::filesystem::path& folder) { chosen() = folder; }
 
 std::filesystem::path workingFolder() { return chosen() ? *chosen() : std::filesystem::current_path(); }
+
+std::string pathName(const std::filesystem::path& path) { return fromUtf8(path.string()).value_or(path.string()); }
 
 mode_t newFileMode(mode_t made) {
   mode_t mode = made & 0777;

@@ -4,12 +4,15 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <string>
 
 namespace kv {
 
 // The folder that holds the company files: the current directory unless set.
 void setWorkingFolder(const std::filesystem::path& folder);
 std::filesystem::path workingFolder();
+// A path as the program's messages name it: Windows-1254, or as it is where it has no such text.
+std::string pathName(const std::filesystem::path& path);
 
 // Who may read and write a new file of the working folder (its permission bits): what its making left it
 // (`made`: what the umask leaves of 0666), and read and write for the group, or for every user, where the
